@@ -1,0 +1,43 @@
+#pragma once
+// Searching many hint files for a phrase: each file is loaded, searched as
+// Find in File searches it and freed again, two files at a time. A result
+// row names the places of a hit by their titles only, never by hint text.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class THunk;
+
+// One row of results: the titles of the row's links, from the top of the
+// file down to the node that holds the phrase, and the line numbers of the
+// nodes they lead to. A match in the root's own text has no links.
+struct TSearchRow {
+  std::vector<std::string> Titles;
+  std::vector<std::int32_t> Lines;
+};
+
+// The rows of a search of the root's tree, in the order the search finds them.
+std::vector<TSearchRow> SearchRows(THunk& root, const std::string& phrase);
+
+// What the search found in one file: its load result, its root's title and
+// its rows (none when it did not load).
+struct TFileSearch {
+  std::string Path;
+  int LoadCode = 0;
+  std::string Title;
+  std::vector<TSearchRow> Rows;
+};
+
+// Searches the files in two threads and returns their results in the order
+// of paths. The calling thread waits, calling waiting (when given) about
+// every 50 ms with the number of files done; once cancel is set no further
+// file is started and the files not searched are left out.
+std::vector<TFileSearch> SearchHintFiles(const std::vector<std::string>& paths, const std::string& phrase,
+                                         const volatile std::uint8_t& cancel,
+                                         const std::function<void(std::size_t done)>& waiting = {});
+
+// The hint files of a folder (names ending in ".zeb" in any letter case),
+// sorted by name; none when the folder cannot be read.
+std::vector<std::string> HintFilesOfFolder(const std::string& folder);
