@@ -1,51 +1,42 @@
 #include "fileio/appendfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "fileio/systemerror.h"
-
 TAppendFile::TAppendFile(std::string path) : Path(std::move(path)) {}
 
 TAppendFile::~TAppendFile() {
-  if (Descriptor >= 0) ::close(Descriptor);
+  if (File != NoFileHandle) CloseFile(File);
 }
 
-void TAppendFile::Fail(int error) {
+void TAppendFile::Fail(std::error_code error) {
   if (ErrorText.empty()) ErrorText = "cannot write " + Path + ": " + SystemErrorText(error);
 }
 
 bool TAppendFile::Open() {
-  Descriptor = ::open(Path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (Descriptor < 0) Fail(errno);
-  return Descriptor >= 0;
+  std::error_code error;
+  File = OpenToAppend(Path, error);
+  if (File == NoFileHandle) Fail(error);
+  return File != NoFileHandle;
 }
 
 bool TAppendFile::Append(std::string_view piece) {
-  if (Descriptor < 0 || Failed()) return false;
-  struct stat info;
-  if (::fstat(Descriptor, &info) != 0) {
-    Fail(errno);
+  if (File == NoFileHandle || Failed()) return false;
+  std::int64_t size = 0;
+  bool regular = false;
+  if (const std::error_code error = SizeOf(File, size, regular)) {
+    Fail(error);
     return false;
   }
-  const int error = WriteAll(Descriptor, piece);
-  if (error == 0) return true;
+  const std::error_code error = WriteAll(File, piece);
+  if (!error) return true;
   Fail(error);
   // Only a regular file can be cut back; a pipe keeps what it took.
-  if (S_ISREG(info.st_mode)) {
-    while (::ftruncate(Descriptor, info.st_size) != 0 && errno == EINTR) {
-    }
-  }
+  if (regular) CutTo(File, size);
   return false;
 }
 
 bool TAppendFile::Close() {
-  if (Descriptor < 0) return false;
-  if (::fsync(Descriptor) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) Fail(errno);
-  if (::close(Descriptor) != 0 && errno != EINTR) Fail(errno);
-  Descriptor = -1;
+  if (File == NoFileHandle) return false;
+  if (const std::error_code error = SyncFile(File)) Fail(error);
+  if (const std::error_code error = CloseFile(File)) Fail(error);
+  File = NoFileHandle;
   return !Failed();
 }

@@ -6,6 +6,9 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include "fileio/filecalls.h"
 
 class TAppendFile {
  public:
@@ -25,9 +28,9 @@ class TAppendFile {
   const std::string& Error() const { return ErrorText; }
 
  private:
-  void Fail(int error);
+  void Fail(std::error_code error);
 
   std::string Path;
-  int Descriptor = -1;
+  TFileHandle File = NoFileHandle;
   std::string ErrorText;
 };

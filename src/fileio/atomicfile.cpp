@@ -1,18 +1,14 @@
 #include "fileio/atomicfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <streambuf>
 #include <vector>
 
-#include "fileio/systemerror.h"
+#include "fileio/filecalls.h"
+#include "fileio/utf8path.h"
 
 namespace fs = std::filesystem;
 
@@ -22,18 +18,17 @@ namespace {
 // the folder that holds them.
 std::string FollowLinks(std::string path) {
   for (int hops = 0; hops < 40; ++hops) {
-    struct stat info;
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    if (PathStatusOf(path, false).Type != TPathType::Link) return path;
     std::error_code error;
-    const fs::path target = fs::read_symlink(path, error);
+    const fs::path target = fs::read_symlink(Utf8Path(path), error);
     if (error) return path;
-    path = target.is_absolute() ? target.string() : (fs::path(path).parent_path() / target).string();
+    path = Utf8Text(target.is_absolute() ? target : Utf8Path(path).parent_path() / target);
   }
   return path;
 }
 
 std::string FolderOf(const std::string& path) {
-  const std::string folder = fs::path(path).parent_path().string();
+  const std::string folder = Utf8Text(Utf8Path(path).parent_path());
   return folder.empty() ? "." : folder;
 }
 
@@ -41,13 +36,18 @@ std::string FolderOf(const std::string& path) {
 // name (cut so that the whole stays a legal name), the process and a count.
 std::string TemporaryName(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  std::string base = fs::path(path).filename().string();
-  if (base.size() > 180) base.resize(180);
+  std::string base = Utf8Text(Utf8Path(path).filename());
+  if (base.size() > 180) {
+    // Cut at a character's start, so the name stays valid UTF-8.
+    std::size_t cut = 180;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;
+    base.resize(cut);
+  }
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   char suffix[64];
-  std::snprintf(suffix, sizeof suffix, ".%ld.%u.%llx.tmp", static_cast<long>(::getpid()), counter++,
+  std::snprintf(suffix, sizeof suffix, ".%ld.%u.%llx.tmp", ProcessNumber(), counter++,
                 static_cast<unsigned long long>(ticks) & 0xFFFFFFull);
-  return (fs::path(FolderOf(path)) / ("." + base + suffix)).string();
+  return Utf8Text(Utf8Path(FolderOf(path)) / Utf8Path("." + base + suffix));
 }
 }  // namespace
 
@@ -70,8 +70,8 @@ class TAtomicFile::TBuffer : public std::streambuf {
     // Large pieces skip the block once it is empty.
     if (count >= static_cast<std::streamsize>(Block.size())) {
       if (!Owner.Flush()) return 0;
-      const int error = WriteAll(Owner.Descriptor, std::string_view(data, static_cast<std::size_t>(count)));
-      if (error != 0) {
+      const std::error_code error = WriteAll(Owner.File, std::string_view(data, static_cast<std::size_t>(count)));
+      if (error) {
         Owner.Fail("write", error);
         return 0;
       }
@@ -93,38 +93,38 @@ TAtomicFile::~TAtomicFile() {
   if (!Committed) Discard();
 }
 
-void TAtomicFile::Fail(const char* action, int error) {
+void TAtomicFile::Fail(const char* action, std::error_code error) {
   if (ErrorText.empty()) ErrorText = std::string("cannot ") + action + " " + Final + ": " + SystemErrorText(error);
 }
 
 bool TAtomicFile::Open() {
   Final = Links == TLinks::Follow ? FollowLinks(Target) : Target;
-  struct stat info;
-  const bool exists = (Links == TLinks::Follow ? ::stat(Final.c_str(), &info) : ::lstat(Final.c_str(), &info)) == 0;
-  if (exists && S_ISDIR(info.st_mode)) {
-    Fail("write", EISDIR);
+  const TPathStatus status = PathStatusOf(Final, Links == TLinks::Follow);
+  if (status.Type == TPathType::Folder) {
+    Fail("write", std::make_error_code(std::errc::is_a_directory));
     return false;
   }
-  if (exists && Links == TLinks::Follow && !S_ISREG(info.st_mode)) {
+  std::error_code error;
+  if (status.Type == TPathType::Other && Links == TLinks::Follow) {
     // A device or a pipe: written in place.
-    Descriptor = ::open(Final.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (Descriptor < 0) {
-      Fail("write", errno);
+    File = OpenToOverwrite(Final, error);
+    if (File == NoFileHandle) {
+      Fail("write", error);
       return false;
     }
   } else {
-    for (int attempt = 0; attempt < 100 && Descriptor < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100 && File == NoFileHandle; ++attempt) {
       Temporary = TemporaryName(Final);
-      Descriptor = ::open(Temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (Descriptor < 0 && errno != EEXIST) break;
+      File = CreateNewFile(Temporary, error);
+      if (File == NoFileHandle && error != std::errc::file_exists) break;
     }
-    if (Descriptor < 0) {
-      Fail("write", errno);
+    if (File == NoFileHandle) {
+      Fail("write", error);
       Temporary.clear();
       return false;
     }
     // The new file keeps the permissions of the one it replaces.
-    if (exists && S_ISREG(info.st_mode)) ::fchmod(Descriptor, info.st_mode & 07777);
+    if (status.Type == TPathType::Regular) CopyPermissions(File, status.Permissions);
   }
   Buffer = std::make_unique<TBuffer>(*this, BufferBytes);
   Out = std::make_unique<std::ostream>(Buffer.get());
@@ -132,10 +132,10 @@ bool TAtomicFile::Open() {
 }
 
 bool TAtomicFile::Flush() {
-  if (Failed() || Descriptor < 0 || !Buffer) return false;
-  const int error = WriteAll(Descriptor, Buffer->Pending());
+  if (Failed() || File == NoFileHandle || !Buffer) return false;
+  const std::error_code error = WriteAll(File, Buffer->Pending());
   Buffer->Reset();
-  if (error != 0) {
+  if (error) {
     Fail("write", error);
     return false;
   }
@@ -158,33 +158,32 @@ std::ostream& TAtomicFile::Stream() {
   return *Out;
 }
 
-void TAtomicFile::CloseDescriptor() {
-  if (Descriptor >= 0) ::close(Descriptor);
-  Descriptor = -1;
+void TAtomicFile::CloseFileHandle() {
+  if (File != NoFileHandle) CloseFile(File);
+  File = NoFileHandle;
 }
 
 bool TAtomicFile::Finish() {
   if (Finished) return true;
-  if (Descriptor < 0) {
-    if (!Failed()) Fail("write", EBADF);
+  if (File == NoFileHandle) {
+    if (!Failed()) Fail("write", std::make_error_code(std::errc::bad_file_descriptor));
     Discard();
     return false;
   }
-  if (Out && !*Out && !Failed()) Fail("write", EIO);
+  if (Out && !*Out && !Failed()) Fail("write", std::make_error_code(std::errc::io_error));
   bool ok = Flush();
-  if (ok && ::fsync(Descriptor) != 0) {
-    // A device or a pipe cannot be synced; a file that cannot is not safe.
-    const int error = errno;
-    if (!Temporary.empty() || (error != EINVAL && error != EROFS && error != ENOTSUP)) {
+  if (ok) {
+    // A file that cannot be synced is not safe; a device need not be.
+    if (const std::error_code error = SyncFile(File)) {
       Fail("write", error);
       ok = false;
     }
   }
   if (ok) {
-    const int result = ::close(Descriptor);
-    Descriptor = -1;
-    if (result != 0 && errno != EINTR) {
-      Fail("write", errno);
+    const std::error_code error = CloseFile(File);
+    File = NoFileHandle;
+    if (error) {
+      Fail("write", error);
       ok = false;
     }
   }
@@ -199,8 +198,8 @@ bool TAtomicFile::Finish() {
 bool TAtomicFile::Commit() {
   if (!Finish()) return false;
   if (!Temporary.empty()) {
-    if (::rename(Temporary.c_str(), Final.c_str()) != 0) {
-      Fail("replace", errno);
+    if (const std::error_code error = RenameOver(Temporary, Final)) {
+      Fail("replace", error);
       Discard();
       return false;
     }
@@ -212,8 +211,8 @@ bool TAtomicFile::Commit() {
 }
 
 void TAtomicFile::Discard() {
-  CloseDescriptor();
-  if (!Temporary.empty()) ::unlink(Temporary.c_str());
+  CloseFileHandle();
+  if (!Temporary.empty()) RemoveFile(Temporary);
   Temporary.clear();
   if (Out) Out->setstate(std::ios::badbit);
 }

@@ -13,6 +13,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <system_error>
+
+#include "fileio/filecalls.h"
 
 class TAtomicFile {
  public:
@@ -58,15 +61,15 @@ class TAtomicFile {
  private:
   class TBuffer;
   bool Flush();
-  void Fail(const char* action, int error);
-  void CloseDescriptor();
+  void Fail(const char* action, std::error_code error);
+  void CloseFileHandle();
 
   std::string Target;
   TLinks Links;
   std::size_t BufferBytes;
   std::string Final;
   std::string Temporary;  // empty when writing a device in place
-  int Descriptor = -1;
+  TFileHandle File = NoFileHandle;
   bool Finished = false;
   bool Committed = false;
   std::string ErrorText;

@@ -92,7 +92,7 @@ bool ChecksumFromTrail(std::FILE* file, const TChecksumTrail& trail, std::int64_
   const auto& [from, state] = *std::prev(after);
   std::vector<char> bytes(static_cast<std::size_t>(length - from));
   if (!bytes.empty()) {
-    if (std::fseek(file, static_cast<long>(from), SEEK_SET) != 0) return false;
+    if (!SeekFileTo(file, static_cast<std::int64_t>(from))) return false;
     if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) return false;
   }
   sum = RawChecksum(std::string_view(bytes.data(), bytes.size()), state);
@@ -103,8 +103,8 @@ bool ChecksumFromTrail(std::FILE* file, const TChecksumTrail& trail, std::int64_
 bool VerifyFileChecksum(const std::string& path, std::int64_t dataEnd, std::int32_t replacingLength,
                         const TChecksumTrail* trail) {
   std::unique_ptr<std::FILE, TFileCloser> file(OpenRegularFile(path));
-  if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return false;
-  const std::int64_t size = std::ftell(file.get());
+  if (!file) return false;
+  const std::int64_t size = SizeOfOpenFile(file.get());
   if (size < 0) return false;
   const TChecksumTrail none;
   if (trail == nullptr || trail->End() > size) trail = &none;
@@ -138,7 +138,7 @@ bool VerifyFileChecksum(const std::string& path, std::int64_t dataEnd, std::int3
   // One pass over the rest of the file, noting the checksum at every covered length.
   std::int64_t offset = trail->End();
   std::uint16_t c = trail->Checkpoints().back().second;
-  if ((!covered.empty() || lookForEndOfText) && std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) != 0)
+  if ((!covered.empty() || lookForEndOfText) && !SeekFileTo(file.get(), static_cast<std::int64_t>(offset)))
     return false;
   std::vector<char> block(1 << 16);
   bool endOfTextSeen = !lookForEndOfText;
@@ -179,7 +179,7 @@ bool VerifyFileChecksum(const std::string& path, std::int64_t dataEnd, std::int3
   // A covered length equal to the file size never occurs (P <= size).
   for (const auto& [length, sum] : sums) {
     unsigned char stored[2];
-    if (std::fseek(file.get(), static_cast<long>(length), SEEK_SET) != 0) continue;
+    if (!SeekFileTo(file.get(), static_cast<std::int64_t>(length))) continue;
     if (std::fread(stored, 1, 2, file.get()) != 2) continue;
     if (stored[0] + 256u * stored[1] == AdjustChecksum(sum)) return true;
   }

@@ -19,9 +19,8 @@ THintReader::~THintReader() {
 bool THintReader::Open(const std::string& path) {
   File = OpenRegularFile(path);
   if (File == nullptr) return false;
-  if (std::fseek(File, 0, SEEK_END) != 0) return false;
-  const long size = std::ftell(File);
-  if (size < 0 || std::fseek(File, 0, SEEK_SET) != 0) return false;
+  const std::int64_t size = SizeOfOpenFile(File);
+  if (size < 0 || !SeekFileTo(File, 0)) return false;
   Size = size;
   Buffer.reset(new char[BufferSize]);
   Capacity = BufferSize;
@@ -77,7 +76,7 @@ bool THintReader::Ensure(std::size_t count) {
     const std::int64_t next = BufferOffset + static_cast<std::int64_t>(Len);
     const std::int64_t limit = Limit();
     if (next >= limit) return false;
-    if (std::fseek(File, static_cast<long>(next), SEEK_SET) != 0) {
+    if (!SeekFileTo(File, static_cast<std::int64_t>(next))) {
       HasFailed = true;
       return false;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // Where the program's files live. With ZEBWIN_HOME set, everything is in that
 // folder: the settings, both caches and the default hint-file folder
-// "hints/". Otherwise the settings go to the config location, the two caches
-// to the cache location and hint files to the data location of the user.
+// "hints/". Otherwise each platform's places (standardplaces.h): on Linux
+// the settings go to the config location, the two caches to the cache
+// location and hint files to the data location of the user; on Windows the
+// program's folder when it can be written, else the user's folders.
 // Folder texts end with "/".
 
 #include <string>

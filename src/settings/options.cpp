@@ -79,11 +79,6 @@ TBrowserDefaults TBrowserDefaults::WithProxy(const std::string& proxy) {
   return defaults;
 }
 
-TBrowserDefaults TBrowserDefaults::FromEnvironment() {
-  const char* proxy = std::getenv("http_proxy");
-  return WithProxy(proxy != nullptr ? proxy : "");
-}
-
 std::string FontToText(const TFontSpec& font) {
   return font.Face + "," + std::to_string(font.Size) + "," + (font.Bold ? "700" : "400") + "," +
          (font.Italic ? "1" : "0");

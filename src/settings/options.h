@@ -67,8 +67,10 @@ struct TBrowserDefaults {
   std::string ProxyHost;
   std::string ProxyPort;
 
-  // From the environment: http_proxy as host:port, with or without "http://".
-  static TBrowserDefaults FromEnvironment();
+  // This system's defaults (browserdefaults_posix.cpp, _windows.cpp): on
+  // Linux the proxy of http_proxy (host:port, with or without "http://");
+  // on Windows the browser's colours and proxy in the user's registry.
+  static TBrowserDefaults FromSystem();
   // From a proxy text such as "http://proxy.example:3128/"; empty means none.
   static TBrowserDefaults WithProxy(const std::string& proxy);
 };

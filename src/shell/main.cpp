@@ -218,7 +218,7 @@ THunk* TZEBMain::HelpRoot() const { return ListRootNode(HelpObjects); }
 // ---- settings -----------------------------------------------------------------
 
 void TZEBMain::ReloadSettings() {
-  LoadSettings(Ini, Options, TBrowserDefaults::FromEnvironment(), THomeFolder::DefaultHintFolder());
+  LoadSettings(Ini, Options, TBrowserDefaults::FromSystem(), THomeFolder::DefaultHintFolder());
 }
 
 void TZEBMain::SaveSettingsNow(bool closing) {

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "fileio/largepages.h"
+#include "fileio/processcalls.h"
 #include "model/version.h"
 #include "shell/application.h"
 #include "shell/main.h"
@@ -41,8 +42,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("ZEB Reader");
   // No display name: Qt would add it to every window's caption, and each
   // caption here is the program's own, "ZEB Reader" itself on the main window.
-  std::vector<std::string> arguments;
-  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  const std::vector<std::string> arguments = ProgramArguments(argc, argv);
   try {
     TZEBMain main(QCoreApplication::applicationDirPath().toStdString() + "/", arguments);
     main.show();

@@ -21,7 +21,7 @@ namespace {
 TOptions LoadOptions(const std::string& server) {
   TOptions options;
   TIniFile ini(THomeFolder::SettingsFile());
-  LoadSettings(ini, options, TBrowserDefaults::FromEnvironment(), THomeFolder::DefaultHintFolder());
+  LoadSettings(ini, options, TBrowserDefaults::FromSystem(), THomeFolder::DefaultHintFolder());
   options.InstallDir = THomeFolder::WithSlash(options.InstallDir);
   if (!server.empty()) options.UpdateServer = server;
   return options;

@@ -4,12 +4,14 @@
 #include <iostream>
 
 #include "fileio/largepages.h"
+#include "fileio/processcalls.h"
 #include "tools/commandtable.h"
 #include "tools/commands.h"
 
 int main(int argc, char** argv) {
+  UseBinaryStandardStreams();
   LeaveLoadedTreesAtExit();
-  const TArgs args(argv + 1, argv + argc);
+  const TArgs args = ProgramArguments(argc, argv);
   // A command that loads a whole hint file (print) takes memory as zebtool does.
   if (!args.empty()) {
     const TCommandInfo* info = FindCommand(ZebtoolCommands, args[0]);

@@ -1,12 +1,7 @@
 // zebtool. The commands on hint files run here, in a program that needs the
 // standard library only; the rest (printing, catalogs, the update server)
 // need the GUI and network libraries and run in zebtool-full, which this
-// program replaces itself with.
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+// program hands them over to.
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -14,6 +9,8 @@
 #include <vector>
 
 #include "fileio/largepages.h"
+#include "fileio/processcalls.h"
+#include "fileio/utf8path.h"
 #include "tools/commandtable.h"
 #include "tools/commands.h"
 
@@ -23,14 +20,14 @@ namespace fs = std::filesystem;
 // zebtool-full beside this program, or in the library folder of an
 // installation (bin/zebtool, lib/zebreader/zebtool-full).
 std::string FullProgram() {
-  std::error_code error;
-  const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  if (error) return "zebtool-full";
-  const fs::path folder = self.parent_path();
-  for (const fs::path& candidate : {folder / "zebtool-full", folder.parent_path() / "lib" / "zebreader" / "zebtool-full"}) {
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  const std::string name = ProgramFileName("zebtool-full");
+  const std::string self = OwnProgramPath();
+  if (self.empty()) return name;
+  const fs::path folder = Utf8Path(self).parent_path();
+  for (const fs::path& candidate : {folder / name, folder.parent_path() / "lib" / "zebreader" / name}) {
+    if (IsRunnableProgram(Utf8Text(candidate))) return Utf8Text(candidate);
   }
-  return (folder / "zebtool-full").string();
+  return Utf8Text(folder / name);
 }
 // Commands this program runs itself restart here; zebtool-full restarts
 // for its own, as the setting may not reach it whole through this one.
@@ -43,8 +40,9 @@ bool WantsHugePages(const std::string& command) {
 int main(int argc, char** argv) {
   // Output goes through the streams' own buffers, not through stdio's.
   std::ios::sync_with_stdio(false);
+  UseBinaryStandardStreams();
   LeaveLoadedTreesAtExit();
-  const TArgs args(argv + 1, argv + argc);
+  const TArgs args = ProgramArguments(argc, argv);
   int status = 0;
   if (args.empty()) return UsageError(std::cerr, "no command given");
   if (WantsHugePages(args[0])) RestartWithLargePages(argv);
@@ -58,10 +56,10 @@ int main(int argc, char** argv) {
     return ExitCode::Software;
   }
   const std::string full = FullProgram();
-  std::vector<char*> fullArgs(argv, argv + argc);
-  fullArgs[0] = const_cast<char*>(full.c_str());
-  fullArgs.push_back(nullptr);
-  ::execv(full.c_str(), fullArgs.data());
-  std::cerr << "zebtool: cannot run " << full << ": " << std::strerror(errno) << "\n";
+  std::cout.flush();
+  std::string error;
+  const int handedOver = RunInstead(full, argc, argv, error);
+  if (handedOver >= 0) return handedOver;
+  std::cerr << "zebtool: cannot run " << full << ": " << error << "\n";
   return ExitCode::Unavailable;
 }

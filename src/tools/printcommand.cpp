@@ -56,7 +56,7 @@ int PrintCommand(const TArgs& args, std::ostream&, std::ostream& err) {
   const THeadlessApplication app;
   TOptions options;
   TIniFile ini(THomeFolder::SettingsFile());
-  LoadSettings(ini, options, TBrowserDefaults::FromEnvironment(), THomeFolder::DefaultHintFolder());
+  LoadSettings(ini, options, TBrowserDefaults::FromSystem(), THomeFolder::DefaultHintFolder());
   TDisplayContext& context = DisplayContext();
   context = TDisplayContext{};
   context.Options = &options;

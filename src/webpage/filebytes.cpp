@@ -8,7 +8,7 @@
 
 THintFileBytes::THintFileBytes(const std::string& path) : File(OpenRegularFile(path)) {
   if (File == nullptr) return;
-  const long size = std::fseek(File, 0, SEEK_END) == 0 ? std::ftell(File) : -1;
+  const std::int64_t size = SizeOfOpenFile(File);
   if (size < 0) {
     std::fclose(File);
     File = nullptr;
@@ -24,7 +24,7 @@ THintFileBytes::~THintFileBytes() {
 std::optional<std::string> THintFileBytes::Read(std::int64_t offset, std::int64_t length) {
   if (File == nullptr || offset < 0 || length <= 0 || offset > Size || length > Size - offset) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(length), '\0');
-  if (std::fseek(File, static_cast<long>(offset), SEEK_SET) != 0) return std::nullopt;
+  if (!SeekFileTo(File, static_cast<std::int64_t>(offset))) return std::nullopt;
   if (std::fread(bytes.data(), 1, bytes.size(), File) != bytes.size()) return std::nullopt;
   return bytes;
 }
@@ -41,7 +41,7 @@ THintFileBytes::TDigests THintFileBytes::Digests() {
   }();
   std::uint32_t crc = 0xFFFFFFFFu;
   TSha256 sha;
-  if (File != nullptr && std::fseek(File, 0, SEEK_SET) == 0) {
+  if (File != nullptr && SeekFileTo(File, 0)) {
     std::vector<char> buffer(1 << 16);
     std::size_t got = 0;
     while ((got = std::fread(buffer.data(), 1, buffer.size(), File)) > 0) {

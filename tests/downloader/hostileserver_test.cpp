@@ -20,6 +20,7 @@
 #include "support/smalldisk.h"
 #include "support/smallhints.h"
 #include "support/ziparchives.h"
+#include "support/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -43,7 +44,7 @@ class HostileServer : public ::testing::Test {
  protected:
   HostileServer() : Engine(Options, Dialogs, (Home.Path() / "zebinet.dat").string()) {
     if (const char* old = std::getenv("ZEBWIN_HOME")) SavedHome = old;
-    setenv("ZEBWIN_HOME", Home.Path().c_str(), 1);
+    SetEnvironment("ZEBWIN_HOME", Home.Path().string());
     Options.InstallDir = Hints.Path().string() + "/";
     Options.UpdateServer = Server.Host();
     Engine.ShowStatus = [this](const QString& text) { Statuses.push_back(text.toStdString()); };
@@ -51,9 +52,9 @@ class HostileServer : public ::testing::Test {
   }
   ~HostileServer() override {
     if (SavedHome)
-      setenv("ZEBWIN_HOME", SavedHome->c_str(), 1);
+      SetEnvironment("ZEBWIN_HOME", SavedHome->c_str());
     else
-      unsetenv("ZEBWIN_HOME");
+      UnsetEnvironment("ZEBWIN_HOME");
   }
 
   // Serves an archive holding the members; returns a record naming fileName.

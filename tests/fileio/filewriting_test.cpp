@@ -2,8 +2,6 @@
 // disk and through links, and a file extended by whole pieces.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,8 +9,10 @@
 
 #include "fileio/appendfile.h"
 #include "fileio/atomicfile.h"
+#include "fileio/utf8path.h"
 #include "support/files.h"
 #include "support/fixtures.h"
+#include "support/platform.h"
 #include "support/smalldisk.h"
 
 namespace fs = std::filesystem;
@@ -35,15 +35,16 @@ bool WriteInPieces(TAtomicFile& file, const std::string& bytes, std::size_t piec
 TEST(AtomicFile, ReplacesTheFileWholeAndKeepsItsPermissions) {
   TTempDir dir;
   const std::string target = dir.Write("SETTINGS.INI", "old");
-  ::chmod(target.c_str(), 0640);
+  if (!OnWindows) fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const std::string bytes = Pattern(300000, 'a');
   TAtomicFile file(target);
   ASSERT_TRUE(WriteInPieces(file, bytes, 7000)) << file.Error();
   EXPECT_TRUE(FileBytes(target) == bytes);
   EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"SETTINGS.INI"}) << "no temporary file is left";
-  struct stat info {};
-  ASSERT_EQ(::stat(target.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  if (!OnWindows) {
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  }
 
   // A new file; the stream form; an empty file.
   TAtomicFile fresh((dir.Path() / "NEW.TXT").string());
@@ -53,6 +54,42 @@ TEST(AtomicFile, ReplacesTheFileWholeAndKeepsItsPermissions) {
   EXPECT_EQ(FileBytes(dir.Path() / "NEW.TXT"), "line one\r\n42");
   EXPECT_EQ(ReplaceFileWith(target, ""), "");
   EXPECT_EQ(FileBytes(target), "");
+}
+
+// A folder and a file named outside ASCII: replaced and extended under
+// those very names, on Windows through UTF-16.
+TEST(AtomicFile, NamesOutsideAsciiAreKept) {
+  TTempDir dir;
+  const std::string name = "\xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97";  // Ünïcödé 漢字
+  const fs::path folder = dir.Path() / Utf8Path(name);
+  fs::create_directory(folder);
+  const std::string target = Utf8Text(folder / Utf8Path(name + ".ZEB"));
+  EXPECT_EQ(ReplaceFileWith(target, "first"), "");
+  EXPECT_EQ(ReplaceFileWith(target, "second"), "");
+  TAppendFile append(target);
+  ASSERT_TRUE(append.Open()) << append.Error();
+  EXPECT_TRUE(append.Append("+more"));
+  EXPECT_TRUE(append.Close()) << append.Error();
+  EXPECT_EQ(FileBytes(Utf8Path(target)), "second+more");
+  EXPECT_EQ(FolderNames(folder), std::vector<std::string>{name + ".ZEB"});
+  const std::string error = ReplaceFileWith(Utf8Text(folder / Utf8Path("missing") / "A.ZEB"), "x");
+  EXPECT_NE(error.find(name), std::string::npos) << "the error names the path as it is: " << error;
+}
+
+// Windows cannot rename over a file that another program holds open
+// without sharing its removal (the C library opens files so): the commit
+// fails and says why, the old bytes stay, and no temporary file is left.
+TEST(AtomicFile, AFileHeldOpenKeepsItsOldBytesWhereItCannotBeReplaced) {
+  if (!OnWindows) GTEST_SKIP() << "Linux replaces a file that is held open";
+  TTempDir dir;
+  const std::string target = dir.Write("HELD.ZEB", "old bytes");
+  std::ifstream held(Utf8Path(target), std::ios::binary);
+  ASSERT_TRUE(held.is_open());
+  const std::string error = ReplaceFileWith(target, "new bytes");
+  EXPECT_NE(error.find("cannot replace " + target + ": "), std::string::npos) << error;
+  held.close();
+  EXPECT_EQ(FileBytes(Utf8Path(target)), "old bytes");
+  EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"HELD.ZEB"});
 }
 
 TEST(AtomicFile, WhatIsNotCommittedNeverReachesTheTarget) {
@@ -77,6 +114,7 @@ TEST(AtomicFile, WhatIsNotCommittedNeverReachesTheTarget) {
 // A full disk at every stage of a write, the last flush inside Commit
 // among them: the old file stays byte for byte and the failure is told.
 TEST(AtomicFile, AFullDiskLeavesTheOldFileByteForByte) {
+  ZEB_POSIX_ONLY("no small disk can be made");
   TSmallDisk disk;
   SCOPED_TRACE(disk.Kind());
   const fs::path target = disk.Path() / "MOONFALL.ZEB";
@@ -116,7 +154,7 @@ TEST(AtomicFile, LinksAreFollowedOrReplacedAsAsked) {
   const fs::path link = dir.Path() / "hints" / "MOONFALL.ZEB";
 
   // Replace: the link itself becomes the new file; what it pointed to stays.
-  fs::create_symlink(outside, link);
+  ZEB_LINK_OR_SKIP(outside, link);
   EXPECT_EQ(ReplaceFileWith(link.string(), "new hints", TAtomicFile::TLinks::Replace), "");
   EXPECT_FALSE(fs::is_symlink(link));
   EXPECT_EQ(FileBytes(link), "new hints");
@@ -124,7 +162,7 @@ TEST(AtomicFile, LinksAreFollowedOrReplacedAsAsked) {
 
   // Follow: a settings file kept as a link stays one, and its file changes.
   fs::remove(link);
-  fs::create_symlink("../outside.txt", link);  // relative to the link's folder
+  ZEB_LINK_OR_SKIP("../outside.txt", link);  // relative to the link's folder
   EXPECT_EQ(ReplaceFileWith(link.string(), "settings", TAtomicFile::TLinks::Follow), "");
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(FileBytes(outside), "settings");
@@ -132,7 +170,7 @@ TEST(AtomicFile, LinksAreFollowedOrReplacedAsAsked) {
 
   // A dangling link: Replace makes a file of the link; Follow creates the file it names.
   fs::remove(link);
-  fs::create_symlink(dir.Path() / "made.txt", link);
+  ZEB_LINK_OR_SKIP(dir.Path() / "made.txt", link);
   EXPECT_EQ(ReplaceFileWith(link.string(), "through", TAtomicFile::TLinks::Follow), "");
   EXPECT_EQ(FileBytes(dir.Path() / "made.txt"), "through");
   EXPECT_EQ(ReplaceFileWith(link.string(), "itself", TAtomicFile::TLinks::Replace), "");
@@ -141,6 +179,7 @@ TEST(AtomicFile, LinksAreFollowedOrReplacedAsAsked) {
 }
 
 TEST(AtomicFile, DevicesAreWrittenInPlaceAndFoldersRefused) {
+  ZEB_POSIX_ONLY("the devices of /dev");
   // Nothing can be renamed over a device: it is written, every write checked.
   EXPECT_EQ(ReplaceFileWith("/dev/null", Pattern(100000, 'd')), "");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
@@ -162,6 +201,7 @@ TEST(AtomicFile, DevicesAreWrittenInPlaceAndFoldersRefused) {
 }
 
 TEST(AppendFile, AppendsWholePiecesAndCutsBackAFailedOne) {
+  ZEB_POSIX_ONLY("no small disk can be made");
   TSmallDisk disk;
   SCOPED_TRACE(disk.Kind());
   const fs::path path = disk.Path() / "SAVED.TXT";

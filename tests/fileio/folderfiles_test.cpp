@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
 #include "fileio/folderfiles.h"
+#include "fileio/utf8path.h"
 #include "support/fixtures.h"
+#include "support/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -24,15 +27,30 @@ std::map<std::string, std::int64_t> Listed(const std::string& folder, bool (*wan
 
 bool Any(std::string_view) { return true; }
 
+// Names outside ASCII come back as the UTF-8 they were written in, and a
+// file larger than 4 GiB (sparse) with its whole size.
+TEST(FolderFiles, ListsNamesOutsideAsciiAndLargeSizes) {
+  TTempDir dir;
+  const std::string name = "\xc3\x9cn\xc3\xaf" "c\xc3\xb6" "d\xc3\xa9 \xe6\xbc\xa2\xe5\xad\x97.ZEB";  // Ünïcödé 漢字
+  dir.Write(name, "abcd");
+  fs::create_directory(dir.Path() / Utf8Path("\xc3\x9c" "ber"));
+  {
+    std::ofstream big(dir.Path() / "big.zeb", std::ios::binary);
+  }
+  fs::resize_file(dir.Path() / "big.zeb", std::uintmax_t{5} << 30);
+  EXPECT_EQ(Listed(dir.Path().string(), Any),
+            (std::map<std::string, std::int64_t>{{name, 4}, {"big.zeb", std::int64_t{5} << 30}}));
+}
+
 TEST(FolderFiles, ListsRegularFilesAndLinksToThemWithTheirSizes) {
   TTempDir dir;
   dir.Write("three.zeb", "abc");
   dir.Write("empty.zeb", "");
   dir.Write(".hidden", "12345");
   fs::create_directory(dir.Path() / "folder.zeb");
-  fs::create_symlink("three.zeb", dir.Path() / "link.zeb");
-  fs::create_symlink("missing.zeb", dir.Path() / "dangling.zeb");
-  fs::create_symlink("folder.zeb", dir.Path() / "folderlink.zeb");
+  ZEB_LINK_OR_SKIP("three.zeb", dir.Path() / "link.zeb");
+  ZEB_LINK_OR_SKIP("missing.zeb", dir.Path() / "dangling.zeb");
+  ZEB_LINK_OR_SKIP("folder.zeb", dir.Path() / "folderlink.zeb");
 
   const std::map<std::string, std::int64_t> all = {{".hidden", 5}, {"empty.zeb", 0}, {"link.zeb", 3}, {"three.zeb", 3}};
   EXPECT_EQ(Listed(dir.Path().string(), Any), all);
@@ -58,7 +76,7 @@ TEST(FolderFiles, AFolderThatCannotBeOpenedListsNothingAndSaysWhy) {
     SCOPED_TRACE(folder.Folder);
     std::error_code error = std::make_error_code(std::errc::io_error);
     EXPECT_TRUE(RegularFilesOf(folder.Folder, Any, error).empty());
-    EXPECT_EQ(error, folder.Why);
+    ZEB_EXPECT_ERROR(error, folder.Why);
   }
   // An empty folder is no failure: an error left from before is cleared.
   std::error_code error = std::make_error_code(std::errc::io_error);

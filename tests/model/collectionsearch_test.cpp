@@ -11,6 +11,7 @@
 #include "model/collectionsearch.h"
 #include "model/loader.h"
 #include "support/fixtures.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ TEST(CollectionSearch, RowsOfEveryFileInOrderAndFailuresReported) {
   EXPECT_FALSE(error);
   // A folder that cannot be listed is told apart from an empty one.
   EXPECT_TRUE(HintFilesOfFolder((dir.Path() / "gone").string(), error).empty());
-  EXPECT_EQ(error, std::errc::no_such_file_or_directory);
+  ZEB_EXPECT_ERROR(error, std::errc::no_such_file_or_directory);
   EXPECT_TRUE(HintFilesOfFolder(first + "/", error).empty());
-  EXPECT_EQ(error, std::errc::not_a_directory);
+  ZEB_EXPECT_ERROR(error, std::errc::not_a_directory);
 
   const volatile std::uint8_t noCancel = 0;
   const auto found = SearchHintFiles({first, damaged, second, first}, "BARREL", noCancel);

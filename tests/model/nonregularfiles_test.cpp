@@ -14,11 +14,13 @@
 #include "model/loader.h"
 #include "model/loadmessages.h"
 #include "support/fifo.h"
+#include "support/platform.h"
 #include "support/fixtures.h"
 
 TEST(SpecialFiles, EveryOpeningOfAHintFileRefusesAFifoAtOnce) {
   TTempDir dir;
   const std::string fifo = (dir.Path() / "PIPE.ZEB").string();
+  ZEB_POSIX_ONLY("FIFOs");
   ASSERT_TRUE(MakeFifo(fifo));
   const std::vector<std::string> fifos = {fifo};
 

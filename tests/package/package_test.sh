@@ -16,7 +16,7 @@ if [[ "$(id -u)" -ne 0 ]] || ! command -v dpkg >/dev/null; then
   echo "package test skipped: it installs into the system and needs root and dpkg"
   exit 77
 fi
-for tool in cpack desktop-file-validate xdg-mime mimetype man; do
+for tool in cpack desktop-file-validate xdg-mime mimetype man appstreamcli; do
   command -v "$tool" >/dev/null || { echo "package test: $tool is missing (scripts/bootstrap installs it)"; exit 1; }
 done
 
@@ -59,6 +59,14 @@ printf 'ZEB\r\nA game\r\n' >"$work/no-extension"
 expect_equal "file type by content" "$(xdg-mime query filetype "$work/no-extension")" "application/x-zeb-hints"
 
 desktop-file-validate /usr/share/applications/zebreader.desktop || fail "the menu entry is not valid"
+metainfo=/usr/share/metainfo/example.zebreader.ZEBReader.metainfo.xml
+if [[ ! -f "$metainfo" ]]; then
+  fail "no AppStream metainfo is installed"
+elif ! appstreamcli validate --no-net --pedantic "$metainfo" >"$work/metainfo.txt" 2>&1; then
+  fail "the AppStream metainfo is not valid: $(cat "$work/metainfo.txt")"
+fi
+grep -q "<release version=\"$(sed -n 's/^project(ZEBReader VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")\"" "$metainfo" ||
+  fail "the metainfo does not name this release"
 
 for page in zebwin zebtool; do
   file=/usr/share/man/man1/$page.1.gz

@@ -13,6 +13,7 @@
 #include "settings/homefolder.h"
 #include "settings/inifile.h"
 #include "support/fixtures.h"
+#include "support/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -28,17 +29,17 @@ class HomeFolderTest : public ::testing::Test {
     for (const char* name : Names) {
       const char* value = std::getenv(name);
       Saved.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-      unsetenv(name);
+      UnsetEnvironment(name);
     }
     Home = Dir.Path().string();
-    setenv("HOME", Home.c_str(), 1);
+    SetEnvironment("HOME", Home.c_str());
   }
   void TearDown() override {
     for (std::size_t i = 0; i < Saved.size(); ++i) {
       if (Saved[i])
-        setenv(Names[i], Saved[i]->c_str(), 1);
+        SetEnvironment(Names[i], Saved[i]->c_str());
       else
-        unsetenv(Names[i]);
+        UnsetEnvironment(Names[i]);
     }
   }
 
@@ -51,7 +52,7 @@ TEST_F(HomeFolderTest, EverythingInZebwinHomeWhenSet) {
   const std::string folder = (Dir.Path() / "portable").string();
   for (const std::string& value : {folder, folder + "/"}) {
     SCOPED_TRACE(value);
-    setenv("ZEBWIN_HOME", value.c_str(), 1);
+    SetEnvironment("ZEBWIN_HOME", value.c_str());
     EXPECT_EQ(THomeFolder::SettingsFile(), folder + "/ZEBWIN.INI");
     EXPECT_EQ(THomeFolder::UpdateListFile(), folder + "/zebinet.dat");
     EXPECT_EQ(THomeFolder::CatalogCacheFile(), folder + "/zeblocal.dat");
@@ -60,6 +61,7 @@ TEST_F(HomeFolderTest, EverythingInZebwinHomeWhenSet) {
 }
 
 TEST_F(HomeFolderTest, UserPlacesWithoutZebwinHome) {
+  ZEB_POSIX_ONLY("the XDG places");
   EXPECT_EQ(THomeFolder::SettingsFile(), Home + "/.config/zebwin/ZEBWIN.INI");
   EXPECT_EQ(THomeFolder::UpdateListFile(), Home + "/.cache/zebwin/zebinet.dat");
   EXPECT_EQ(THomeFolder::CatalogCacheFile(), Home + "/.cache/zebwin/zeblocal.dat");
@@ -67,12 +69,13 @@ TEST_F(HomeFolderTest, UserPlacesWithoutZebwinHome) {
 }
 
 TEST_F(HomeFolderTest, XdgVariablesMoveTheUserPlaces) {
+  ZEB_POSIX_ONLY("the XDG places");
   const std::string config = Home + "/cfg";
   const std::string cache = Home + "/cache";
   const std::string data = Home + "/data";
-  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  SetEnvironment("XDG_CONFIG_HOME", config.c_str());
+  SetEnvironment("XDG_CACHE_HOME", cache.c_str());
+  SetEnvironment("XDG_DATA_HOME", data.c_str());
   EXPECT_EQ(THomeFolder::SettingsFile(), config + "/zebwin/ZEBWIN.INI");
   EXPECT_EQ(THomeFolder::UpdateListFile(), cache + "/zebwin/zebinet.dat");
   EXPECT_EQ(THomeFolder::CatalogCacheFile(), cache + "/zebwin/zeblocal.dat");
@@ -80,12 +83,13 @@ TEST_F(HomeFolderTest, XdgVariablesMoveTheUserPlaces) {
 
   // ZEBWIN_HOME still wins over them.
   const std::string portable = Home + "/portable";
-  setenv("ZEBWIN_HOME", portable.c_str(), 1);
+  SetEnvironment("ZEBWIN_HOME", portable.c_str());
   EXPECT_EQ(THomeFolder::SettingsFile(), portable + "/ZEBWIN.INI");
   EXPECT_EQ(THomeFolder::DefaultHintFolder(), portable + "/hints/");
 }
 
 TEST_F(HomeFolderTest, FirstSettingsWriteCreatesTheConfigFolder) {
+  ZEB_POSIX_ONLY("the XDG places");
   TIniFile ini(THomeFolder::SettingsFile());
   ASSERT_TRUE(ini.WriteIniString("ZEBWIN", "Counting", "On"));
   EXPECT_TRUE(fs::is_regular_file(Dir.Path() / ".config" / "zebwin" / "ZEBWIN.INI"));

@@ -21,6 +21,7 @@
 #include "support/files.h"
 #include "support/fixtures.h"
 #include "support/smalldisk.h"
+#include "support/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -104,15 +105,15 @@ class TScopedEnv {
   TScopedEnv(const char* name, const char* value) : Name(name) {
     if (const char* old = std::getenv(name)) Old = old;
     if (value != nullptr)
-      setenv(name, value, 1);
+      SetEnvironment(name, value);
     else
-      unsetenv(name);
+      UnsetEnvironment(name);
   }
   ~TScopedEnv() {
     if (Old)
-      setenv(Name, Old->c_str(), 1);
+      SetEnvironment(Name, Old->c_str());
     else
-      unsetenv(Name);
+      UnsetEnvironment(Name);
   }
 
  private:
@@ -194,16 +195,17 @@ TEST_F(OptionsTest, ProxyDefaultsFromTheProxyText) {
 }
 
 TEST_F(OptionsTest, ProxyDefaultsFromTheEnvironment) {
+  if (OnWindows) GTEST_SKIP() << "the proxy comes from the registry there";
   {
     TScopedEnv proxy("http_proxy", "http://10.0.0.1:80/");
-    const TBrowserDefaults defaults = TBrowserDefaults::FromEnvironment();
+    const TBrowserDefaults defaults = TBrowserDefaults::FromSystem();
     EXPECT_EQ(defaults.ProxySwitch, "On");
     EXPECT_EQ(defaults.ProxyHost, "10.0.0.1");
     EXPECT_EQ(defaults.ProxyPort, "80");
   }
   {
     TScopedEnv proxy("http_proxy", nullptr);
-    const TBrowserDefaults defaults = TBrowserDefaults::FromEnvironment();
+    const TBrowserDefaults defaults = TBrowserDefaults::FromSystem();
     EXPECT_EQ(defaults.ProxySwitch, "Off");
     EXPECT_EQ(defaults.ProxyHost, "");
     EXPECT_EQ(defaults.ProxyPort, "");

@@ -2,14 +2,14 @@
 // set: the shared test data, the zebtool binary, and Qt's offscreen platform
 // so that window tests run without a display. Linked into each test
 // executable directly, so that it runs before main.
-#include <cstdlib>
+#include "support/platform.h"
 
 namespace {
 struct TTestEnvironment {
   TTestEnvironment() {
-    setenv("ZEB_SHARED_DIR", ZEB_DEFAULT_SHARED_DIR, 0);
-    setenv("ZEBTOOL", ZEB_DEFAULT_ZEBTOOL, 0);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    SetEnvironment("ZEB_SHARED_DIR", ZEB_DEFAULT_SHARED_DIR, false);
+    SetEnvironment("ZEBTOOL", ZEB_DEFAULT_ZEBTOOL, false);
+    SetEnvironment("QT_QPA_PLATFORM", "offscreen", false);
   }
 };
 const TTestEnvironment Environment;

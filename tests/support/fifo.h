@@ -4,9 +4,11 @@
 // thread and freed after the timeout by opening the pipe's other end, so a
 // hang fails the test instead of stopping it.
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -18,15 +20,26 @@
 #include <vector>
 
 // Makes a FIFO at path; false when the platform cannot.
-inline bool MakeFifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+// (Windows has named pipes only under \\.\pipe\, never in a folder.)
+inline bool MakeFifo([[maybe_unused]] const std::filesystem::path& path) {
+#ifdef _WIN32
+  return false;
+#else
+  return ::mkfifo(path.c_str(), 0600) == 0;
+#endif
+}
 
 // Opens every FIFO named for writing and closes it again: a wait in open()
 // or read() on one of them ends.
 inline void FreeFifoWaits(const std::vector<std::string>& fifos) {
+#ifndef _WIN32
   for (const std::string& fifo : fifos) {
     const int descriptor = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
     if (descriptor >= 0) ::close(descriptor);
   }
+#else
+  static_cast<void>(fifos);
+#endif
 }
 
 // For code that must run on the calling thread (windows): from the timeout

@@ -5,14 +5,15 @@
 #include <fstream>
 #include <stdexcept>
 
-#include <unistd.h>
+#include "fileio/filecalls.h"
+#include "fileio/utf8path.h"
 
 namespace fs = std::filesystem;
 
 TTempDir::TTempDir() {
   static std::atomic<int> counter{0};
   Dir = fs::temp_directory_path() /
-        ("zebtest-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        ("zebtest-" + std::to_string(ProcessNumber()) + "-" + std::to_string(counter++));
   fs::remove_all(Dir);
   fs::create_directories(Dir);
 }
@@ -23,11 +24,11 @@ TTempDir::~TTempDir() {
 }
 
 std::string TTempDir::Write(const std::string& name, const std::string& bytes) const {
-  const fs::path path = Dir / name;
+  const fs::path path = Dir / Utf8Path(name);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-  return path.string();
+  if (!out) throw std::runtime_error("cannot write " + Utf8Text(path));
+  return Utf8Text(path);
 }
 
 void LoadBytes(const std::string& bytes, TLoaded& loaded, bool inlineImages) {

@@ -6,10 +6,12 @@
 // that a write past the room fails as it would on a full disk. Tests say
 // which one they ran on.
 
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <cstdint>
@@ -19,6 +21,21 @@
 
 #include "support/fixtures.h"
 
+#ifdef _WIN32
+// Windows can neither mount a small disk nor cap a file's size: the tests
+// that fill a disk skip there (ZEB_POSIX_ONLY) before they use this.
+class TSmallDisk {
+ public:
+  explicit TSmallDisk(std::uint64_t = 0) {}
+  const char* Kind() const { return "none"; }
+  const std::filesystem::path& Path() const { return Dir.Path(); }
+  void LeaveRoom(std::uint64_t) {}
+  void EndLimit() {}
+
+ private:
+  TTempDir Dir;
+};
+#else
 class TSmallDisk {
  public:
   static constexpr std::uint64_t PageBytes = 4096;
@@ -92,3 +109,4 @@ class TSmallDisk {
   rlimit Saved{};
   void (*OldHandler)(int) = SIG_DFL;
 };
+#endif

@@ -12,6 +12,7 @@
 #include "authoring/hintwriter.h"
 #include "model/loader.h"
 #include "support/fifo.h"
+#include "support/platform.h"
 #include "support/fixtures.h"
 #include "webpage/filebytes.h"
 #include "webpage/webpage.h"
@@ -29,6 +30,7 @@ TEST(WebPageFileBytes, AFifoInTheHintFilesPlaceIsRefusedAtOnce) {
     EXPECT_EQ(bytes.Read(0, 3), std::optional<std::string>("ZEB"));
   }
   std::filesystem::remove(path);
+  ZEB_POSIX_ONLY("FIFOs");
   ASSERT_TRUE(MakeFifo(path));
   EXPECT_TRUE(ReturnsPromptly(
       [&] {

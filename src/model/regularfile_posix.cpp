@@ -20,3 +20,10 @@ std::FILE* OpenRegularFile(const std::string& path) {
   if (file == nullptr) ::close(descriptor);
   return file;
 }
+
+bool SeekFileTo(std::FILE* file, std::int64_t offset) { return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0; }
+
+std::int64_t SizeOfOpenFile(std::FILE* file) {
+  if (::fseeko(file, 0, SEEK_END) != 0) return -1;
+  return static_cast<std::int64_t>(::ftello(file));
+}

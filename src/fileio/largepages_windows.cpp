@@ -1,0 +1,5 @@
+#include "fileio/largepages.h"
+
+// The restart with the C library's large-page settings is a glibc matter;
+// Windows' heap takes no such setting, so the program goes on as it is.
+void RestartWithLargePages(char**) {}
