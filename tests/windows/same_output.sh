@@ -64,7 +64,12 @@ for file in "$work"/files/*; do
 done
 compare "search folder" search . "door"
 compare "verify missing" verify "MISSING.ZEB"
-compare "no command" 
-compare "unknown command" frobnicate "$first"
+compare "no command"
+# Commands zebtool hands over to zebtool-full, where that was built (a
+# build without Qt has none).
+if [ -f "$(dirname "$windows")/zebtool-full.exe" ]; then
+  compare "unknown command" frobnicate "$first"
+  compare "summary" summary "$first"
+fi
 echo "$runs runs, $failures differ"
 [ "$failures" -eq 0 ]
