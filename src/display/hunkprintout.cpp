@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
@@ -18,6 +14,7 @@
 #include "display/displaycontext.h"
 #include "display/piecepainter.h"
 #include "display/pngdecode.h"
+#include "fileio/largepages.h"
 #include "display/textcodec.h"
 #include "display/textflow.h"
 #include "display/textmeasure.h"
@@ -118,22 +115,10 @@ class TPageRangeSink : public TPageBreaks {
 // the heap.)
 class TKeepFreedMemory {
  public:
-  TKeepFreedMemory() {
-#ifdef __GLIBC__
-    mallopt(M_TRIM_THRESHOLD, KeptBytes);
-#endif
-  }
-  ~TKeepFreedMemory() {
-#ifdef __GLIBC__
-    mallopt(M_TRIM_THRESHOLD, DefaultThreshold);
-#endif
-  }
+  TKeepFreedMemory() { KeepFreedMemory(true); }
+  ~TKeepFreedMemory() { KeepFreedMemory(false); }
   TKeepFreedMemory(const TKeepFreedMemory&) = delete;
   TKeepFreedMemory& operator=(const TKeepFreedMemory&) = delete;
-
- private:
-  static constexpr int KeptBytes = 64 << 20;
-  static constexpr int DefaultThreshold = 128 << 10;
 };
 }  // namespace
 

@@ -8,9 +8,7 @@
 
 #include <png.h>
 
-#ifdef _WIN32
-#include <QString>
-#endif
+#include "model/regularfile.h"
 
 namespace {
 
@@ -38,32 +36,6 @@ struct TDecodeState {
 
 [[noreturn]] void OnPngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnPngWarning(png_structp, png_const_charp) {}
-
-std::FILE* OpenForReading(const std::string& path) {
-#ifdef _WIN32
-  return _wfopen(QString::fromStdString(path).toStdWString().c_str(), L"rb");
-#else
-  return std::fopen(path.c_str(), "rb");
-#endif
-}
-
-bool SeekTo(std::FILE* file, std::int64_t offset) {
-#ifdef _WIN32
-  return _fseeki64(file, offset, SEEK_SET) == 0;
-#else
-  return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
-}
-
-std::int64_t FileLength(std::FILE* file) {
-#ifdef _WIN32
-  if (_fseeki64(file, 0, SEEK_END) != 0) return -1;
-  return _ftelli64(file);
-#else
-  if (fseeko(file, 0, SEEK_END) != 0) return -1;
-  return ftello(file);
-#endif
-}
 
 void ComposeOver(png_structp png, QRgb background) {
   png_color_16 colour{};
@@ -235,11 +207,11 @@ QImage CreateDIB(const std::string& path, std::int64_t offset, QRgb background) 
   if (offset < 0) return {};
   TDecodeState s;
   s.Background = background;
-  s.File = OpenForReading(path);
+  s.File = OpenRegularFile(path);
   if (s.File == nullptr) return {};
   std::setvbuf(s.File, nullptr, _IOFBF, 4096);
 
-  bool ok = FileLength(s.File) > offset && SeekTo(s.File, offset);
+  bool ok = SizeOfOpenFile(s.File) > offset && SeekFileTo(s.File, offset);
   if (ok) {
     s.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, OnPngError, OnPngWarning);
     if (s.Png != nullptr) s.Info = png_create_info_struct(s.Png);

@@ -16,3 +16,10 @@
 // Restarts the program (argv as main got it) with the settings; returns only
 // when the settings are already in place or the restart failed.
 void RestartWithLargePages(char** argv);
+
+// While on (a print job writing pages), memory the program frees stays with
+// it instead of going back to the system: the PDF writer takes and frees
+// large buffers for every page, and having them cleared and faulted in
+// again for the next page costs more than the drawing. Off sets the C
+// library's default again. Only glibc takes this setting.
+void KeepFreedMemory(bool on);

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdlib>
 
 namespace {
@@ -32,5 +36,14 @@ void RestartWithLargePages(char** argv) {
   ::unsetenv(RestartMark);
 #else
   static_cast<void>(argv);
+#endif
+}
+
+void KeepFreedMemory(bool on) {
+#ifdef __GLIBC__
+  // 64 MiB kept while on; glibc's default trim threshold otherwise.
+  mallopt(M_TRIM_THRESHOLD, on ? 64 << 20 : 128 << 10);
+#else
+  static_cast<void>(on);
 #endif
 }
