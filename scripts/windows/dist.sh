@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-build="$1"
+build="$(cd "$1" && pwd)"
 prefix="$2"
 version=$(sed -n 's/^project(ZEBReader VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 dist="$root/dist/windows"
@@ -46,6 +46,8 @@ while [ ${#queue[@]} -gt 0 ]; do
     queue+=("$folder/$(basename "$found")")
   done
 done
+# Debugging symbols stay in the build; what ships is stripped.
+x86_64-w64-mingw32-strip --strip-unneeded "$folder"/*.dll "$folder"/platforms/*.dll "$folder"/styles/*.dll
 bash tests/windows/imports.sh "$folder"
 
 # The portable ZIP: the folder as it is; the program keeps its files in it.

@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "fileio/utf8path.h"
 #include "model/hintreader.h"
 #include "model/loader.h"
 #include "model/numbers.h"
@@ -23,8 +24,8 @@ std::function<void(TFileInfo&)> TFileInfo::OpenHandler;
 TFileInfo::TFileInfo() : TZEBObject("", nullptr, true) {}
 
 TFileInfo::TFileInfo(const std::string& path, std::int64_t size) : TFileInfo() {
-  const std::size_t slash = path.rfind('/');
-  FileName = slash == std::string::npos ? path : path.substr(slash + 1);
+  // The last part of the path, by the platform's separators.
+  FileName = Utf8Text(Utf8Path(path).filename());
   FileLength = static_cast<std::int32_t>(size);
   ScanHeader(path);
 }

@@ -8,7 +8,9 @@
 std::string AbsoluteCleanPath(const std::string& path) {
   if (path.empty()) return path;
   const QString absolute = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
-  return QDir::cleanPath(absolute).toStdString();
+  // With the platform's own separators: "\" on Windows, as its users and
+  // its dialogs write paths.
+  return QDir::toNativeSeparators(QDir::cleanPath(absolute)).toStdString();
 }
 
 bool SameFilePath(const std::string& a, const std::string& b) {

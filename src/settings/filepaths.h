@@ -6,7 +6,8 @@
 #include <string>
 
 // The path made absolute against the current folder and cleaned ("." and
-// ".." resolved, doubled separators removed); symbolic links are kept.
+// ".." resolved, doubled separators removed), with the platform's
+// separators ("\" on Windows); symbolic links are kept.
 std::string AbsoluteCleanPath(const std::string& path);
 // True when both paths name the same file as far as their text tells.
 bool SameFilePath(const std::string& a, const std::string& b);

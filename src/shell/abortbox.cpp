@@ -64,8 +64,11 @@ void TAbortDialog::Close() {
   if (Closed) return;
   Closed = true;
   // Sleep out the rest of the minimum time without handling events.
-  const auto shown = std::chrono::steady_clock::now() - Created;
-  if (shown < MinimumTime) std::this_thread::sleep_for(MinimumTime - shown);
+  // A sleep may end a little early (Windows counts in whole ticks): sleep
+  // until the clock says so.
+  const auto until = Created + MinimumTime;
+  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now())
+    std::this_thread::sleep_for(until - now);
   for (const TWindowState& state : Windows)
     if (state.Window) state.Window->setEnabled(state.Enabled);
   Windows.clear();

@@ -1,5 +1,7 @@
 #include "shell/main.h"
 
+#include <filesystem>
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -360,7 +362,9 @@ bool TZEBMain::OpenHintFileNow(const std::string& givenPath, bool quietFailure) 
   FileObjects = std::move(loaded);
   THunk* root = FileRoot();
   // The program's own help file opened by hand: show the copy loaded at start.
-  const bool helpFile = UpperCaseAtoZ(path).find("/ZEBWIN.ZEB") != std::string::npos && root != nullptr &&
+  // The path is spelled with the platform's separators ("\\ZEBWIN.ZEB" on Windows).
+  const std::string helpName = std::string(1, static_cast<char>(std::filesystem::path::preferred_separator)) + "ZEBWIN.ZEB";
+  const bool helpFile = UpperCaseAtoZ(path).find(helpName) != std::string::npos && root != nullptr &&
                         root->Text == HelpRootTitle;
   if (helpFile) {
     Dialogs().Message(this, "ZEB Help File",

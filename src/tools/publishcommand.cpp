@@ -17,6 +17,7 @@
 #include "downloader/fileinfo.h"
 #include "downloader/listdates.h"
 #include "fileio/atomicfile.h"
+#include "fileio/utf8path.h"
 #include "model/regularfile.h"
 #include "tools/commands.h"
 #include "tools/publishchecks.h"
@@ -34,11 +35,10 @@ std::string ListDate(const fs::path& file) {
   // The file clock and the system clock differ by a fixed offset.
   const auto system = std::chrono::time_point_cast<std::chrono::system_clock::duration>(
       written - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
-  const std::time_t time = std::chrono::system_clock::to_time_t(system);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
+  const std::chrono::year_month_day date(std::chrono::floor<std::chrono::days>(system));
   char text[16];
-  std::snprintf(text, sizeof text, "%02d-%s-%04d", parts.tm_mday, MonthNames[parts.tm_mon], parts.tm_year + 1900);
+  std::snprintf(text, sizeof text, "%02u-%s-%04d", static_cast<unsigned>(date.day()),
+                MonthNames[static_cast<unsigned>(date.month()) - 1], static_cast<int>(date.year()));
   return text;
 }
 
@@ -54,14 +54,15 @@ std::string MarkupValue(std::string value) {
 // Writes a one-member archive of the file; false when it cannot be written.
 bool WriteArchive(const fs::path& file, const fs::path& archive) {
   int code = 0;
-  zip_t* out = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  // libzip takes paths as UTF-8 on every platform.
+  zip_t* out = zip_open(Utf8Text(archive).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (out == nullptr) return false;
   // From a stream opened here: only a regular file, never a FIFO that
   // would block. The source closes the stream once it is freed.
-  std::FILE* stream = OpenRegularFile(file.string());
+  std::FILE* stream = OpenRegularFile(Utf8Text(file));
   zip_source_t* source = stream != nullptr ? zip_source_filep(out, stream, 0, -1) : nullptr;
   if (source == nullptr && stream != nullptr) std::fclose(stream);
-  if (source == nullptr || zip_file_add(out, file.filename().c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
+  if (source == nullptr || zip_file_add(out, Utf8Text(file.filename()).c_str(), source, ZIP_FL_ENC_GUESS) < 0) {
     if (source != nullptr) zip_source_free(source);
     zip_discard(out);
     return false;

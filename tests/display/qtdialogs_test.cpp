@@ -20,6 +20,7 @@
 #include "dialogs/dialogs.h"
 #include "display/qtdialogs.h"
 #include "support/fixtures.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -53,7 +54,9 @@ TEST(QtDialogs, TheFolderDialogShowsItsPromptAndGivesTheFolder) {
         native = !dialog.testOption(QFileDialog::DontUseNativeDialog);
         auto* label = dialog.findChild<QLabel*>("FolderPrompt");
         if (label != nullptr && label->isVisible()) prompt = label->text();
-        dialog.selectFile(folder);
+        // The folder shown is the one chosen when nothing is typed: set at
+        // once, where selecting it would wait for the folder list to load.
+        dialog.setDirectory(folder);
       },
       QDialog::Accepted);
   const auto chosen =
@@ -61,7 +64,7 @@ TEST(QtDialogs, TheFolderDialogShowsItsPromptAndGivesTheFolder) {
   EXPECT_FALSE(native);
   EXPECT_EQ(prompt, "Select the new default folder for ZEB hint files.");
   ASSERT_TRUE(chosen);
-  EXPECT_EQ(QDir(*chosen), QDir(folder));
+  EXPECT_EQ(QDir(*chosen), QDir(folder)) << chosen->toStdString() << " / " << folder.toStdString();
 }
 
 TEST(QtDialogs, TheFontDialogHasNoEffectsBox) {
@@ -76,6 +79,7 @@ TEST(QtDialogs, TheFontDialogHasNoEffectsBox) {
 }
 
 TEST(QtDialogs, TheWindowListIsWideEnoughForItsLongestTitle) {
+  ZEB_NOT_UNDER_WINE("wine's fonts are not the metrics this checks");
   const QString longTitle = "How do I get past the locked front door of the manor without waking the dog?";
   int listWidth = 0;
   int textWidth = 0;
@@ -93,6 +97,7 @@ TEST(QtDialogs, TheWindowListIsWideEnoughForItsLongestTitle) {
 // cut: the box is as wide as the caption in a bold title font, with room
 // for the title bar's buttons.
 TEST(QtDialogs, AMessageBoxIsWideEnoughForItsCaption) {
+  ZEB_NOT_UNDER_WINE("wine's fonts are not the metrics this checks");
   const QString caption = "Search Results for \"the lighthouse keeper's lantern\"";
   int boxWidth = 0;
   WhenShown<QMessageBox>([&](QMessageBox& box) { boxWidth = box.width(); });

@@ -17,6 +17,7 @@
 #include "model/metatexthunk.h"
 #include "model/pngobject.h"
 #include "settings/options.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -462,6 +463,7 @@ TEST_F(FontMeasure, FontsFromTheSettings) {
 }
 
 TEST_F(FontMeasure, MeasuresTheTwoFontsAndPrefixViews) {
+  ZEB_NOT_UNDER_WINE("wine has no fixed-pitch Courier New");
   const TFontMeasure measure(MakeFont(TFontSpec{"Arial", 10, false, false}),
                              MakeFont(TFontSpec{"Courier New", 9, false, false}));
   EXPECT_TRUE(QFontInfo(MakeFont(TFontSpec{"Courier New", 9, false, false})).fixedPitch());

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include <utime.h>
+#include <chrono>
 
 #include "authoring/hintwriter.h"
 #include "downloader/catalog.h"
 #include "support/fixtures.h"
 #include "support/smalldisk.h"
+#include "support/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -53,8 +54,11 @@ void SetModified(const fs::path& path, int year, int month, int day) {
   tm.tm_mday = day;
   tm.tm_hour = 12;
   tm.tm_isdst = -1;
-  const utimbuf times{std::mktime(&tm), std::mktime(&tm)};
-  ASSERT_EQ(::utime(path.c_str(), &times), 0);
+  // The file clock and the system clock differ by a fixed offset.
+  const auto noon = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+  std::error_code error;
+  fs::last_write_time(path, fs::file_time_type::clock::now() + (noon - std::chrono::system_clock::now()), error);
+  ASSERT_FALSE(error) << error.message();
 }
 
 class CatalogScan : public ::testing::Test {
@@ -252,6 +256,7 @@ TEST_F(CatalogScan, TruncatedCacheKeepsTheRecordsBeforeTheCut) {
 // A cache on a full disk takes whole records or none: no half record is
 // left to hide the records appended after it.
 TEST_F(CatalogScan, AFullDiskLeavesOnlyWholeRecordsInTheCache) {
+  ZEB_POSIX_ONLY("no small disk can be made");
   TSmallDisk disk;
   SCOPED_TRACE(disk.Kind());
   Cache = disk.Path() / "zeblocal.dat";
@@ -288,6 +293,7 @@ TEST_F(CatalogScan, ListsOrdinaryFilesEndingInZebInAnyCase) {
 }
 
 TEST_F(CatalogScan, NameChangedOnlyInCaseUsesTheCachedRecord) {
+  ZEB_POSIX_ONLY("file names that differ in letter case are one file");
   Put("moon.zeb", HintBytes("Moonfall"));
   Scan();
   fs::rename(Folder / "moon.zeb", Folder / "MOON.ZEB");
@@ -300,6 +306,7 @@ TEST_F(CatalogScan, NameChangedOnlyInCaseUsesTheCachedRecord) {
 }
 
 TEST_F(CatalogScan, NamesThatAreNotUtf8AreNotConfused) {
+  ZEB_POSIX_ONLY("file names are UTF-16, never bytes that are not UTF-8");
   // Two Latin-1 names that differ in one accented letter, same size.
   Put("caf\xe9.zeb", HintBytes("Game E"));
   Put("caf\xe8.zeb", HintBytes("Game F"));

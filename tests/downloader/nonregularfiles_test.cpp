@@ -15,6 +15,7 @@
 #include "downloader/fileinfo.h"
 #include "support/fifo.h"
 #include "support/fixtures.h"
+#include "support/platform.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,7 @@ std::string SmallHintFile(const std::string& title) {
 }  // namespace
 
 TEST(SummarySpecialFiles, AFifoGivesTheEmptySummaryAtOnce) {
+  ZEB_POSIX_ONLY("FIFOs");
   TTempDir dir;
   const std::string fifo = (dir.Path() / "PIPE.ZEB").string();
   ASSERT_TRUE(MakeFifo(fifo));
@@ -44,6 +46,7 @@ TEST(SummarySpecialFiles, AFifoGivesTheEmptySummaryAtOnce) {
 // The scan lists the folder, then reads each file: a FIFO that takes the
 // last file's place in between is listed with the empty summary.
 TEST(SummarySpecialFiles, AFifoSwappedInAfterTheFolderWasListed) {
+  ZEB_POSIX_ONLY("FIFOs");
   TTempDir dir;
   const fs::path folder = dir.Path() / "hints";
   fs::create_directories(folder);

@@ -109,9 +109,10 @@ TEST(HelpFile, BesideTheProgramElseInTheInstalledPlace) {
   fs::create_directories(bin);
   fs::create_directories(share);
   std::ofstream(share / "ZEBWIN.ZEB") << "ZEB\r\n";
-  EXPECT_EQ(THomeFolder::HelpFile(bin.string() + "/"), (share / "ZEBWIN.ZEB").string());
+  EXPECT_EQ(fs::path(THomeFolder::HelpFile(bin.string() + "/")).lexically_normal(), share / "ZEBWIN.ZEB");
   std::ofstream(bin / "ZEBWIN.ZEB") << "ZEB\r\n";
-  EXPECT_EQ(THomeFolder::HelpFile(bin.string() + "/"), (bin / "ZEBWIN.ZEB").string()) << "beside the program first";
+  EXPECT_EQ(fs::path(THomeFolder::HelpFile(bin.string() + "/")).lexically_normal(), bin / "ZEBWIN.ZEB")
+      << "beside the program first";
 }
 
 }  // namespace

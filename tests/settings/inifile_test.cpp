@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "settings/inifile.h"
 #include "support/fixtures.h"
@@ -252,6 +254,7 @@ TEST_F(IniFileTest, UnwritablePathsFailCleanly) {
 }
 
 // A full disk, made with a file-size limit: the old file must stay whole.
+#ifndef _WIN32  // a file-size limit (setrlimit) makes the write fail
 TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole) {
   const std::string old = "[ZEBWIN]\r\nCounting=On\r\nMainFont=Arial,10,400,0\r\n";
   Dir.Write("ZEBWIN.INI", old);
@@ -276,6 +279,7 @@ TEST_F(IniFileTest, FailedWriteLeavesTheOldFileWhole) {
   ASSERT_TRUE(ini.WriteIniString("ZEBWIN", "Counting", "Off"));
   EXPECT_EQ(Content(), "[ZEBWIN]\r\nCounting=Off\r\nMainFont=Arial,10,400,0\r\n");
 }
+#endif
 
 TEST_F(IniFileTest, ChangesByAnotherWriterAreSeenByTheNextRead) {
   Dir.Write("ZEBWIN.INI", "[ZEBWIN]\r\nCounting=On\r\nMemory=On\r\n");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -439,6 +441,7 @@ TEST_F(OptionsTest, DamagedSettingsFileGivesDefaultsWhereUnreadable) {
 // File names that differ only in letter case are two files here, so the key
 // keeps the path's letters as they are.
 TEST(MemoryKeyText, PathDotLengthWithTheLettersOfThePath) {
+  ZEB_POSIX_ONLY("file names that differ in letter case are one file");
   EXPECT_EQ(MemoryKey("/tmp/x/Game.ZEB", 950), "/tmp/x/Game.ZEB.950");
   EXPECT_EQ(MemoryKey("/tmp/x/Missing.ZEB", -1), "/tmp/x/Missing.ZEB.-1");
   EXPECT_EQ(MemoryKey("/T/big.zeb", 5000000000LL), "/T/big.zeb.5000000000");
@@ -481,7 +484,22 @@ class HintsShownRecordTest : public OptionsTest {
   std::vector<TMetaTextHunk*> Lists;
 };
 
+// On Windows file names that differ only in letter case name one file: its
+// record is kept under the path in small letters, and found by any spelling.
+TEST_F(HintsShownRecordTest, OnWindowsEverySpellingOfAPathFindsItsOneRecord) {
+  if (!OnWindows) GTEST_SKIP() << "Linux keeps a record per spelling";
+  EXPECT_EQ(MemoryKey("C:\\Games\\Game.ZEB", 950), "c:\\games\\game.zeb.950");
+  const std::string game = Dir.Write("Game.ZEB", std::string(950, 'z'));
+  TIniFile ini(IniPath());
+  SaveSettings(ini, TOptions{}, &game, &Root);
+  std::string shouted = game;
+  for (char& c : shouted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  EXPECT_EQ(ReadHintsShownRecord(ini, shouted), "2,0,");
+  EXPECT_EQ(ReadHintsShownRecord(ini, game), "2,0,");
+}
+
 TEST_F(HintsShownRecordTest, SaveWritesTheOpenFilesRecordUnderItsKey) {
+  ZEB_POSIX_ONLY("file names that differ in letter case are one file");
   const fs::path folder = Dir.Path() / "x";
   fs::create_directories(folder);
   const std::string game = (folder / "Game.ZEB").string();
@@ -551,6 +569,7 @@ TEST_F(HintsShownRecordTest, NoFileOpenWritesNoMemoryEntry) {
 }
 
 TEST_F(HintsShownRecordTest, MissingFileIsRecordedUnderLengthMinusOne) {
+  ZEB_POSIX_ONLY("the key of a path longer than Windows takes");
   // A long path too: the key has no length limit.
   const std::string missing = (Dir.Path() / "Gone").string() + "/" + std::string(3000, 'Q') + ".ZEB";
   TIniFile ini(IniPath());
@@ -566,6 +585,7 @@ TEST_F(HintsShownRecordTest, MissingFileIsRecordedUnderLengthMinusOne) {
 // a record of any length is read back whole; one too long to read whole is
 // not read at all.
 TEST_F(HintsShownRecordTest, RecordsAreKeptPerExactPathAndReadWhole) {
+  ZEB_POSIX_ONLY("file names that differ in letter case are one file");
   const std::string upper = Dir.Write("A.ZEB", std::string(100, 'a'));
   const std::string lower = Dir.Write("a.zeb", std::string(100, 'b'));
   TIniFile ini(IniPath());
@@ -595,6 +615,7 @@ TEST_F(HintsShownRecordTest, RecordsAreKeptPerExactPathAndReadWhole) {
 // carry as they are: each record is found again, a save replaces it instead
 // of adding a line, and nothing breaks the file's lines.
 TEST_F(HintsShownRecordTest, EveryPathKeepsOneRecordThatReadsBack) {
+  ZEB_POSIX_ONLY("names with characters Windows does not allow");
   const std::string names[] = {"a=b.ZEB", "line\nfeed.ZEB", "cr\rturn.ZEB", "100%.ZEB", "[bracket].ZEB",
                                "trailing .ZEB", "=.ZEB"};
   TIniFile ini(IniPath());
@@ -620,6 +641,7 @@ TEST_F(HintsShownRecordTest, EveryPathKeepsOneRecordThatReadsBack) {
 // A record saved under a key's plain text before keys were escaped is read,
 // and the next save moves it to the escaped key.
 TEST_F(HintsShownRecordTest, ARecordUnderTheOldKeyIsFoundAndMoved) {
+  ZEB_POSIX_ONLY("file names that differ in letter case are one file");
   const std::string path = Dir.Write("100% Walkthrough.ZEB", "hints");
   const std::string plain = path + ".5";
   Dir.Write("ZEBWIN.INI", "[Memory]\r\n" + plain + "=3,1,\r\n");
@@ -636,6 +658,7 @@ TEST_F(HintsShownRecordTest, ARecordUnderTheOldKeyIsFoundAndMoved) {
 // whether the write fails on the way or at its last flush, and the save
 // says it failed.
 TEST_F(HintsShownRecordTest, AFullDiskKeepsTheSettingsFileWhole) {
+  ZEB_POSIX_ONLY("no small disk can be made");
   TSmallDisk disk;
   SCOPED_TRACE(disk.Kind());
   const std::string iniPath = (disk.Path() / "ZEBWIN.INI").string();

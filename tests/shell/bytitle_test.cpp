@@ -17,6 +17,7 @@
 #include "downloader/fileinfo.h"
 #include "model/itemshunk.h"
 #include "shell/mainfixture.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(ByTitle, ActivatingATitleOpensItsFileAndAVanishedFileSaysSo) {
   control->Activate(control->FocusTarget());
   ASSERT_NE(main.FileRoot(), nullptr);
   EXPECT_EQ(main.FileRoot()->Text, "The Castle");
-  EXPECT_EQ(main.CurrentFile(), Files.Path().string() + "/CASTLE.ZEB");
+  EXPECT_EQ(main.CurrentFile(), (Files.Path() / "CASTLE.ZEB").string());
 
   std::filesystem::remove(Files.Path() / "bridge.zeb");
   control->Activate(control->Links()[0].Target);
@@ -151,6 +152,7 @@ TEST_F(ByTitle, ChangeFolderAddsTheSeparatorAndTheFolderOutlivesTheWindow) {
 // A folder that is not there lists nothing, quietly, like an empty one; one
 // that cannot be read lists nothing and says why.
 TEST_F(ByTitle, AVanishedFolderListsNothingAndAnUnreadableOneSaysWhy) {
+  ZEB_POSIX_ONLY("a folder closed by its mode bits");
   TZEBMain& main = StartWithInstallDir((Files.Path() / "gone").string() + "/");
   main.FileVerboseClick();
   ASSERT_NE(main.TitlesWindow(), nullptr);

@@ -10,6 +10,7 @@
 #include "shell/mainfixture.h"
 #include "support/files.h"
 #include "support/smalldisk.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TEST_F(MainWindowTest, AnErrorInAHandlerIsToldAndTheReaderGoesOn) {
 }
 
 TEST_F(MainWindowTest, ClosingOnAFullDiskKeepsTheSettingsFileAndSaysSo) {
+  ZEB_POSIX_ONLY("no small disk can be made");
   TSmallDisk disk;
   SCOPED_TRACE(disk.Kind());
   qputenv("ZEBWIN_HOME", QByteArray::fromStdString(disk.Path().string()));

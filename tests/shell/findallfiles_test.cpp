@@ -64,7 +64,7 @@ TEST_F(FindAll, RowsNameGameSubjectAndQuestionAndOpenTheirFileAndWindow) {
   // The second row: its file opens, then the question's window.
   results->Node()->Items[1]->Open();
   Settle();
-  EXPECT_EQ(main.CurrentFile(), Files.Path().string() + "/moon.zeb");
+  EXPECT_EQ(main.CurrentFile(), (Files.Path() / "moon.zeb").string());
   THunk* question = FileNode("How do I open the gate?");
   ASSERT_NE(question, nullptr);
   EXPECT_TRUE(WindowOpen(question));
@@ -76,7 +76,7 @@ TEST_F(FindAll, RowsNameGameSubjectAndQuestionAndOpenTheirFileAndWindow) {
   // The first row replaces the open file.
   results->Node()->Items[0]->Open();
   Settle();
-  EXPECT_EQ(main.CurrentFile(), Files.Path().string() + "/CASTLE.ZEB");
+  EXPECT_EQ(main.CurrentFile(), (Files.Path() / "CASTLE.ZEB").string());
   EXPECT_TRUE(WindowOpen(FileNode("How do I open the gate?")));
 }
 

@@ -129,7 +129,8 @@ class MainWindowTest : public ::testing::Test {
 
   // Writes a hint file into the files folder; returns its path.
   std::string Save(const std::string& name, THintFileWriter writer) {
-    const std::string path = (Files.Path() / name).string();
+    // Spelled with the platform's separators, as the reader keeps paths.
+    const std::string path = (Files.Path() / name).make_preferred().string();
     writer.Save(path);
     return path;
   }

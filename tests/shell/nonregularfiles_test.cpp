@@ -9,6 +9,7 @@
 
 #include "shell/main.h"
 #include "support/fifo.h"
+#include "support/platform.h"
 #include "mainfixture.h"
 
 namespace {
@@ -16,6 +17,7 @@ class SpecialFiles : public MainWindowTest {};
 }  // namespace
 
 TEST_F(SpecialFiles, AFifoAsTheLastFileDoesNotHoldUpTheStart) {
+  ZEB_POSIX_ONLY("FIFOs");
   const std::string game = SaveGame();
   {
     TZEBMain& main = Start();

@@ -16,6 +16,7 @@
 #include "model/metatexthunk.h"
 #include "settings/options.h"
 #include "shell/mainfixture.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void ExpectFileCommands(const TZEBMain& main, bool enabled) {
 }
 
 std::string MemoryKeyOf(const std::string& path) {
-  return path + "." + std::to_string(std::filesystem::file_size(path));
+  return MemoryKey(path, static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 
 TMetaTextHunk* Meta(THunk* node) { return dynamic_cast<TMetaTextHunk*>(node); }
@@ -391,6 +392,7 @@ class TScopedCurrentFolder {
 // find the file from anywhere; files whose names differ only in letter case
 // are two files with an entry and a record each.
 TEST_F(MainWindowTest, RelativeAndCaseDifferingPathsAreKeptAsTheFilesTheyName) {
+  ZEB_POSIX_ONLY("file names that differ in letter case are one file");
   std::filesystem::create_directories(Files.Path() / "bad");
   const std::string upper = Save("bad/X.ZEB", GameFileWriter());
   const std::string lower = Save("bad/x.zeb", GameFileWriter("Lowercase"));

@@ -11,6 +11,7 @@
 
 #include "shell/mainfixture.h"
 #include "shell/recentfiles.h"
+#include "support/platform.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ TEST(RecentFileSlots, AddRecentFileMovesAListedFileUpOrDropsTheOldest) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
+    // Windows: names that differ in letter case are one file.
+    if (OnWindows && std::string(c.Name) == "another file in other case") continue;
     TTempDir dir;
     TIniFile ini((dir.Path() / "ZEBWIN.INI").string());
     WriteSlots(ini, c.Before);

@@ -4,6 +4,10 @@
 // executable directly, so that it runs before main.
 #include "support/platform.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 struct TTestEnvironment {
   TTestEnvironment() {
@@ -14,3 +18,13 @@ struct TTestEnvironment {
 };
 const TTestEnvironment Environment;
 }  // namespace
+
+bool UnderWine() {
+#ifdef _WIN32
+  // wine's own ntdll exports its version; Windows' does not.
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
+}

@@ -59,3 +59,12 @@ inline void UnsetEnvironment(const std::string& name) {
   unsetenv(name.c_str());
 #endif
 }
+
+// Whether the test runs under wine (which has its own fonts, not the Linux
+// build's Liberation fonts: tests of exact font metrics skip there).
+bool UnderWine();  // support/environment.cpp
+
+#define ZEB_NOT_UNDER_WINE(reason)                                  \
+  do {                                                              \
+    if (UnderWine()) GTEST_SKIP() << "not under wine: " << (reason); \
+  } while (false)

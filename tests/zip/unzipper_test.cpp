@@ -11,6 +11,7 @@
 #include "support/files.h"
 #include "support/fixtures.h"
 #include "support/ziparchives.h"
+#include "support/platform.h"
 #include "zip/unzipper.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +62,8 @@ TEST_F(Unzipper, ExtractsTheMemberWhoseFileNameMatchesInAnyCase) {
   EXPECT_EQ(zipper.TagItems("other.zeb"), 0);
   EXPECT_EQ(zipper.TagItems("hints"), 0) << "a folder entry is no file";
 
-  // An archive made by the zip tool.
+  // An archive made by the zip tool (a Linux program).
+  if (OnWindows) return;
   const fs::path plain = Work.Path() / "plain";
   fs::create_directories(plain);
   std::ofstream(plain / "MOON.ZEB", std::ios::binary) << game;
