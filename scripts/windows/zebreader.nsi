@@ -2,7 +2,8 @@
 ; For the current user without administrator rights (the default), or for all
 ; users with /ALLUSERS (run as administrator). /S installs silently; /D=FOLDER
 ; (last on the command line) chooses the folder.
-Unicode true
+; A 64-bit installer for a 64-bit program: it runs wherever the program runs.
+Target amd64-unicode
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
