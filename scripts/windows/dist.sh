@@ -17,7 +17,9 @@ mkdir -p "$folder/platforms" "$folder/styles"
 
 cp "$build/src/shell/zebwin.exe" "$build/src/tools/zebtool.exe" "$build/src/tools/zebtool-full.exe" "$folder/"
 cp "$build/src/shell/ZEBWIN.ZEB" "$build/examples/MOONFALL.ZEB" "$folder/"
-cp "$prefix/plugins/platforms/qwindows.dll" "$folder/platforms/"
+# The Windows platform plugin for the reader; the offscreen one for
+# zebtool's printing and downloads, which open no window.
+cp "$prefix/plugins/platforms/qwindows.dll" "$prefix/plugins/platforms/qoffscreen.dll" "$folder/platforms/"
 cp "$prefix"/plugins/styles/*.dll "$folder/styles/"
 x86_64-w64-mingw32-strip --strip-unneeded "$folder"/*.exe
 

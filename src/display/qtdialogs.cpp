@@ -1,5 +1,7 @@
 #include "display/qtdialogs.h"
 
+#include "display/systemdialogs.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -171,13 +173,18 @@ std::optional<QString> TQtDialogs::GetText(QWidget* owner, const QString& captio
 
 std::optional<QString> TQtDialogs::ChooseFolder(QWidget* owner, const QString& caption, const QString& prompt,
                                                 const QString& initial) {
-  // Qt's own dialog, which can carry the prompt that says what the folder is for.
   QFileDialog dialog(owner, caption, initial);
   dialog.setObjectName("FolderDialog");
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (!SystemDialogsPreferred()) dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::ShowDirsOnly);
   dialog.setFileMode(QFileDialog::Directory);
-  AddPromptAbove(dialog, prompt);
+  // Qt's own dialog carries the prompt that says what the folder is for
+  // above its list. The system's dialog (no widgets of Qt's) has no room for
+  // it: its title says it instead.
+  if (dialog.layout() != nullptr)
+    AddPromptAbove(dialog, prompt);
+  else if (!prompt.isEmpty())
+    dialog.setWindowTitle(prompt);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front();
 }
@@ -243,10 +250,10 @@ bool TQtDialogs::PrinterSetup(QWidget* owner, QPrinter& printer) {
 }
 
 std::optional<QFont> TQtDialogs::ChooseFont(QWidget* owner, const QFont& initial) {
-  // Qt's own dialog, without its Effects box: the settings keep face, size
-  // and style only.
+  // The settings keep face, size and style only: Qt's own dialog goes
+  // without its Effects box, and effects chosen in the system's are dropped.
   QFontDialog dialog(initial, owner);
-  dialog.setOption(QFontDialog::DontUseNativeDialog);
+  if (!SystemDialogsPreferred()) dialog.setOption(QFontDialog::DontUseNativeDialog);
   for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
     if (group->title().remove('&') == QFontDialog::tr("Effects").remove('&')) group->hide();
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -27,7 +27,16 @@ std::string ProgramFileName(const std::string& name);
 // Whether path names a program that can be started.
 bool IsRunnableProgram(const std::string& path);
 
+// What became of a program run in place of this one.
+struct THandOver {
+  bool Started = false;
+  // The program's exit code as the system gives it: on Windows a program
+  // ended by an exception exits with its code (0xC0000005 and the like).
+  int ExitCode = 0;
+  std::string Error;  // why it could not be started
+};
+
 // Runs program with this program's arguments, its standard handles and its
-// environment, in place of this one: returns its exit code, or, when it
-// cannot be started, -1 with why in `error`.
-int RunInstead(const std::string& program, int argc, char** argv, std::string& error);
+// environment, in place of this one. Where the system replaces the process
+// (POSIX), it returns only when the program could not be started.
+THandOver RunInstead(const std::string& program, int argc, char** argv);

@@ -31,12 +31,13 @@ bool IsRunnableProgram(const std::string& path) { return ::access(path.c_str(), 
 
 // The program replaces this one (execv): the same process, so the caller's
 // wait sees the other program's exit code. Returns only when it failed.
-int RunInstead(const std::string& program, int argc, char** argv, std::string& error) {
+THandOver RunInstead(const std::string& program, int argc, char** argv) {
   std::vector<char*> arguments(argv, argv + argc);
   if (arguments.empty()) arguments.push_back(nullptr);
   arguments[0] = const_cast<char*>(program.c_str());
   arguments.push_back(nullptr);
   ::execv(program.c_str(), arguments.data());
-  error = std::strerror(errno);
-  return -1;
+  THandOver failed;
+  failed.Error = std::strerror(errno);
+  return failed;
 }

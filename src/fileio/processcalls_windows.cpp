@@ -85,7 +85,7 @@ bool IsRunnableProgram(const std::string& path) {
 
 // Windows cannot replace a process: the other program runs as a child with
 // this one's standard handles, and its exit code is passed on.
-int RunInstead(const std::string& program, int, char**, std::string& error) {
+THandOver RunInstead(const std::string& program, int, char**) {
   const std::wstring path = Utf8Path(program).wstring();
   std::vector<std::wstring> arguments = WideArguments();
   std::wstring commandLine = Quoted(path);
@@ -99,15 +99,18 @@ int RunInstead(const std::string& program, int, char**, std::string& error) {
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION process{};
   std::fflush(nullptr);
+  THandOver outcome;
   if (!::CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &process)) {
-    error = SystemErrorText(std::error_code(static_cast<int>(::GetLastError()), std::system_category()));
-    return -1;
+    outcome.Error = SystemErrorText(std::error_code(static_cast<int>(::GetLastError()), std::system_category()));
+    return outcome;
   }
   ::CloseHandle(process.hThread);
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 1;
   ::GetExitCodeProcess(process.hProcess, &code);
   ::CloseHandle(process.hProcess);
-  return static_cast<int>(code);
+  outcome.Started = true;
+  outcome.ExitCode = static_cast<int>(code);
+  return outcome;
 }

@@ -57,9 +57,8 @@ int main(int argc, char** argv) {
   }
   const std::string full = FullProgram();
   std::cout.flush();
-  std::string error;
-  const int handedOver = RunInstead(full, argc, argv, error);
-  if (handedOver >= 0) return handedOver;
-  std::cerr << "zebtool: cannot run " << full << ": " << error << "\n";
+  const THandOver handedOver = RunInstead(full, argc, argv);
+  if (handedOver.Started) return handedOver.ExitCode;
+  std::cerr << "zebtool: cannot run " << full << ": " << handedOver.Error << "\n";
   return ExitCode::Unavailable;
 }

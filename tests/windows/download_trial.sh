@@ -26,7 +26,8 @@ trap cleanup EXIT
 zebtool() {
   local home="$1"
   shift
-  ZEBWIN_HOME="$(winepath -w "$home")" wine "$folder/zebtool.exe" "$@" 2>"$work/err" | tr -d '\r'
+  # A program that waits for ever (a message box nobody sees) fails the trial.
+  ZEBWIN_HOME="$(winepath -w "$home")" timeout 180 wine "$folder/zebtool.exe" "$@" 2>"$work/err" | tr -d '\r'
   return "${PIPESTATUS[0]}"
 }
 free_port() { python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
