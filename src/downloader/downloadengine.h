@@ -72,7 +72,7 @@ class TDownloadEngine {
   std::string FailureDetail;
   std::string StatusBase;
   std::function<void(const QString& text)> ShowStatus;
-  // The pauses of the run (333 ms); a timer-driven wait unless replaced.
+  // The pauses of the run (333 ms): PauseWithEvents unless a test replaces it.
   std::function<void(int milliseconds)> Pause;
 
   // The archive's file in the hint-file folder while it arrives: a name of

@@ -4,6 +4,9 @@
 // returns only when the document has arrived or the transfer failed; while
 // it waits a nested event loop keeps the windows alive, so a Stop button can
 // call Abort. The document body goes to the stream the begin event supplies.
+// That loop is the client's own, not one of dialogs/pendingevents.h: it ends
+// when the transfer does, as libcurl's sockets and timer tell it, not after
+// a set time, and this folder (Qt Core only) does not link dialogs.
 
 #include <cstdint>
 #include <functional>
