@@ -153,7 +153,6 @@ std::string TDownloadEngine::SetProxy() {
   const bool use = Options.ProxyOn && problem.empty();
   Http.Proxy = use ? Options.ProxyIP : std::string();
   Http.ProxyPort = use ? Options.ProxyPort : std::string();
-  Http.ModifiedSince = 0;
   return problem;
 }
 

@@ -85,9 +85,9 @@ class TDownloadEngine {
 
  private:
   void Status(const QString& text);
-  // Sets the proxy of the settings on the client and clears ModifiedSince;
-  // returns "" or, when the proxy is on but cannot be used, the message
-  // (no proxy is then set, and the caller must not fetch).
+  // Sets the proxy of the settings on the client; returns "" or, when the
+  // proxy is on but cannot be used, the message (no proxy is then set, and
+  // the caller must not fetch).
   std::string SetProxy();
   // The archive into the folder: the second half of DownloadOneFile.
   TOutcome Unpack(TFileRecord& record, const std::string& archive, const std::string& folder, TReport form);

@@ -45,9 +45,6 @@ class THttpCli : public QObject {
   std::string ProxyPort;
   std::string Agent = "ZEBWIN/4.5";
   std::string Accept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
-  bool NoCache = false;       // kept off: no "Pragma: no-cache"
-  double ModifiedSince = 0;   // kept 0: no conditional request
-  bool MultiThreaded = false;  // the client works on the calling thread
 
   // Limits beyond the plain protocol, so that no server can keep a
   // transfer going forever or fill the disk.
@@ -86,9 +83,8 @@ class THttpCli : public QObject {
   void Abort();
   bool Busy() const { return Running; }
 
-  // The last path segment of URL (a trailing "/" removed first, nothing
+  // The last path segment of a URL (a trailing "/" removed first, nothing
   // from "?" on); "document.htm" for an empty path.
-  std::string DocName() const;
   static std::string DocNameOf(const std::string& url);
 
   int StatusCode() const { return Status; }
