@@ -1,8 +1,9 @@
-# The folders of src/ form layers: each folder may include headers only of
-# the folders its own targets link, directly or through others. The link
-# graph is read from the targets here, written out, and checked against
-# every #include at each build (cmake/checklayers.cmake), so a header-only
-# include that skips the graph fails the build as well.
+# The folders of src/ form layers: each target may include headers only of
+# the folders it links, directly or through others (a folder's files that
+# no target compiles: of the folders any of its targets link). The link
+# graph and each target's sources are read here, written out, and checked
+# against every #include at each build (cmake/checklayers.cmake), so a
+# header-only include that skips the graph fails the build as well.
 
 # The src/ folders whose targets link the target, directly or through others.
 function(zeb_linked_folders target out)
@@ -40,12 +41,34 @@ function(zeb_linked_folders target out)
   set(${out} ${folders} PARENT_SCOPE)
 endfunction()
 
+# The sources of a target that lie in its own folder, relative to it
+# (generated ones and generator expressions left out).
+function(zeb_own_sources target folder out)
+  set(own)
+  get_target_property(type ${target} TYPE)
+  if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+    get_target_property(sources ${target} SOURCES)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\$<")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE OUTPUT_VARIABLE path)
+      cmake_path(IS_PREFIX folder "${path}" NORMALIZE inside)
+      if(inside)
+        cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${folder})
+        list(APPEND own ${path})
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${own} PARENT_SCOPE)
+endfunction()
+
 # Call once every folder of src/ has been added.
 function(zeb_check_layers)
   set(ZEB_LAYER_ROOT ${CMAKE_SOURCE_DIR}/src)
   file(GLOB entries LIST_DIRECTORIES true ${ZEB_LAYER_ROOT}/*)
   set(folders)
-  set(text "# Written by cmake/layers.cmake: the folders each folder may include.\n")
+  set(text "# Written by cmake/layers.cmake: the folders each target, and each folder, may include.\n")
   get_property(added DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
   foreach(entry IN LISTS entries)
     if(NOT EXISTS ${entry}/CMakeLists.txt OR NOT entry IN_LIST added)
@@ -57,10 +80,18 @@ function(zeb_check_layers)
       continue()  # not added in this configuration (a fuzz build)
     endif()
     set(allowed ${folder})
+    set(compiling)
     foreach(target IN LISTS targets)
       zeb_linked_folders(${target} linked)
       list(APPEND allowed ${linked})
+      zeb_own_sources(${target} ${entry} sources)
+      if(sources)
+        list(APPEND compiling ${target})
+        list(SORT linked)
+        string(APPEND text "set(ZEB_SOURCES_${target} \"${sources}\")\nset(ZEB_LINKS_${target} \"${linked}\")\n")
+      endif()
     endforeach()
+    string(APPEND text "set(ZEB_TARGETS_${folder} \"${compiling}\")\n")
     list(REMOVE_DUPLICATES allowed)
     list(SORT allowed)
     set(allowed_${folder} ${allowed})

@@ -141,7 +141,7 @@ class TSourceCompiler {
       if (textBody && text && afterText) {
         for (int i = 0; i < blanks; ++i) {
           TDirective space = d;
-          space.Argument = " ";
+          space.Argument = std::string(1, ' ');  // not = " ": GCC 12 warns (-Wrestrict) at -O3
           onLine(space);
         }
       }

@@ -162,8 +162,9 @@ TWHunkPtr THintFileWriter::HyperPng(std::string title, std::string png, std::vec
 }
 
 TWHunkPtr THintFileWriter::Overlay(std::string title, std::string png, std::int32_t x, std::int32_t y) {
+  // Not " " + std::to_string(x): GCC 12 warns (-Wrestrict) on it at -O3.
   return DataHunk("OVERLAY", std::move(title), AddBlob(std::move(png)),
-                  {TWPiece::Literal(" " + std::to_string(x) + " " + std::to_string(y))});
+                  {TWPiece::Literal(std::string(1, ' ') + std::to_string(x) + ' ' + std::to_string(y))});
 }
 
 TWHunkPtr THintFileWriter::Gifa(std::string title, std::string bytes) {

@@ -1,7 +1,13 @@
 #include "dialogs/pendingevents.h"
 
 #include <QCoreApplication>
-
-void ShowStatusNow() { QCoreApplication::processEvents(); }
+#include <QEventLoop>
+#include <QTimer>
 
 void ProcessPendingMessages() { QCoreApplication::processEvents(); }
+
+void PauseWithEvents(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}

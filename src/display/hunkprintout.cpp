@@ -137,7 +137,7 @@ THunkPrintout::~THunkPrintout() = default;
 void THunkPrintout::ShowStatus(const QString& text) {
   if (!Progress) return;
   Progress->SetStatusText(text);
-  ShowStatusNow();
+  ProcessPendingMessages();
 }
 
 void THunkPrintout::SetUpPage(QPrinter& printer) {

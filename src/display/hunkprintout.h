@@ -54,8 +54,6 @@ class THunkPrintout {
   // when the printer or its paper changed since they were formatted.
   void SetUpPage(QPrinter& printer);
   // Pages count from 1.
-  bool HasPage(int page) const { return page >= 1 && page <= LastPage + 1; }
-
   int PageCount() const { return LastPage + 1; }
   // Lays the page of the last formatting out afresh and hands its pieces
   // to visit; the items of a subtree's display live only during the call.

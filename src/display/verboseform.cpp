@@ -93,7 +93,7 @@ void TVerboseForm::ListFolder(const std::string& folder) {
   if (const auto& show = DisplayContext().ShowProgress) {
     progress = show("Searching Files", &cancel);
     progress->SetStatusText("Searching files stored in " + QString::fromStdString(folder));
-    ShowStatusNow();
+    ProcessPendingMessages();
   }
   TCatalog catalog;
   const std::error_code error = ScanHintFolder(folder, catalog, cancel, THomeFolder::CatalogCacheFile(), [&progress] {

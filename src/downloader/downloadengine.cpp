@@ -5,8 +5,6 @@
 #include <string_view>
 
 #include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include "dialogs/pendingevents.h"
 #include "downloader/catalog.h"
@@ -22,6 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* ListDocumentName = "the list of available hint files";
+// After the transfer and after the unpacking: the step's last status text
+// stays up long enough to be read before the next one replaces it.
 constexpr int PauseMs = 333;
 
 QString Text(const std::string& bytes) { return QString::fromStdString(bytes); }
@@ -121,12 +121,6 @@ std::string DuplicateMessage(const std::string& archive, const std::string& memb
   return "the archive " + ShownValue(archive) + " holds two files named " + ShownValue(member);
 }
 
-void WaitWithEvents(int milliseconds) {
-  QEventLoop loop;
-  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 // The path as it would be reached, with the folders' links resolved but
 // not the last part: the entry a rename over the path replaces.
 fs::path EntryPath(const fs::path& path) {
@@ -137,7 +131,7 @@ fs::path EntryPath(const fs::path& path) {
 }  // namespace
 
 TDownloadEngine::TDownloadEngine(TOptions& options, TDialogs& dialogs, std::string listFile, QWidget* owner)
-    : Pause(WaitWithEvents), Options(options), Dialogs(dialogs), ListFile(std::move(listFile)), Owner(owner) {}
+    : Pause(PauseWithEvents), Options(options), Dialogs(dialogs), ListFile(std::move(listFile)), Owner(owner) {}
 
 std::string TDownloadEngine::ListUrl() const {
   std::string server = Options.UpdateServer;
@@ -149,7 +143,7 @@ std::string TDownloadEngine::ListUrl() const {
 
 void TDownloadEngine::Status(const QString& text) {
   if (ShowStatus) ShowStatus(text);
-  ShowStatusNow();
+  ProcessPendingMessages();
 }
 
 std::string TDownloadEngine::SetProxy() {
@@ -159,7 +153,6 @@ std::string TDownloadEngine::SetProxy() {
   const bool use = Options.ProxyOn && problem.empty();
   Http.Proxy = use ? Options.ProxyIP : std::string();
   Http.ProxyPort = use ? Options.ProxyPort : std::string();
-  Http.ModifiedSince = 0;
   return problem;
 }
 

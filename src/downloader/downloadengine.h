@@ -72,7 +72,7 @@ class TDownloadEngine {
   std::string FailureDetail;
   std::string StatusBase;
   std::function<void(const QString& text)> ShowStatus;
-  // The pauses of the run (333 ms); a timer-driven wait unless replaced.
+  // The pauses of the run (333 ms): PauseWithEvents unless a test replaces it.
   std::function<void(int milliseconds)> Pause;
 
   // The archive's file in the hint-file folder while it arrives: a name of
@@ -85,9 +85,9 @@ class TDownloadEngine {
 
  private:
   void Status(const QString& text);
-  // Sets the proxy of the settings on the client and clears ModifiedSince;
-  // returns "" or, when the proxy is on but cannot be used, the message
-  // (no proxy is then set, and the caller must not fetch).
+  // Sets the proxy of the settings on the client; returns "" or, when the
+  // proxy is on but cannot be used, the message (no proxy is then set, and
+  // the caller must not fetch).
   std::string SetProxy();
   // The archive into the folder: the second half of DownloadOneFile.
   TOutcome Unpack(TFileRecord& record, const std::string& archive, const std::string& folder, TReport form);

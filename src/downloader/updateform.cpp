@@ -340,7 +340,6 @@ void TUpdateForm::RunDownloads(const std::vector<TFileRecord*>& records, bool cl
       if (clearProxy) {
         Engine.Http.Proxy.clear();
         Engine.Http.ProxyPort.clear();
-        Engine.Http.ModifiedSince = 0;
       }
       int successes = 0;
       for (std::size_t i = 0; i < records.size(); ++i) {

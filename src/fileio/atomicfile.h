@@ -52,8 +52,6 @@ class TAtomicFile {
   bool Failed() const { return !ErrorText.empty(); }
   // What went wrong, naming the file: "cannot write /x/A.ZEB: No space left on device".
   const std::string& Error() const { return ErrorText; }
-  // The path the bytes will replace (the link's target when links are followed).
-  const std::string& FinalPath() const { return Final; }
   // Where the bytes are written: the temporary file (the target itself for
   // a device).
   const std::string& WrittenPath() const { return Temporary.empty() ? Final : Temporary; }

@@ -131,8 +131,6 @@ std::string THttpCli::DocNameOf(const std::string& url) {
   return name.empty() ? "document.htm" : name;
 }
 
-std::string THttpCli::DocName() const { return DocNameOf(URL); }
-
 long THttpCli::DeadlineSeconds(std::int64_t declaredBytes) const {
   const std::int64_t size = ExpectedBytes > 0 ? ExpectedBytes : declaredBytes;
   if (size <= 0) return DeadlineWithoutSizeSeconds;

@@ -4,6 +4,9 @@
 // returns only when the document has arrived or the transfer failed; while
 // it waits a nested event loop keeps the windows alive, so a Stop button can
 // call Abort. The document body goes to the stream the begin event supplies.
+// That loop is the client's own, not one of dialogs/pendingevents.h: it ends
+// when the transfer does, as libcurl's sockets and timer tell it, not after
+// a set time, and this folder (Qt Core only) does not link dialogs.
 
 #include <cstdint>
 #include <functional>
@@ -42,9 +45,6 @@ class THttpCli : public QObject {
   std::string ProxyPort;
   std::string Agent = "ZEBWIN/4.5";
   std::string Accept = "image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*";
-  bool NoCache = false;       // kept off: no "Pragma: no-cache"
-  double ModifiedSince = 0;   // kept 0: no conditional request
-  bool MultiThreaded = false;  // the client works on the calling thread
 
   // Limits beyond the plain protocol, so that no server can keep a
   // transfer going forever or fill the disk.
@@ -83,9 +83,8 @@ class THttpCli : public QObject {
   void Abort();
   bool Busy() const { return Running; }
 
-  // The last path segment of URL (a trailing "/" removed first, nothing
+  // The last path segment of a URL (a trailing "/" removed first, nothing
   // from "?" on); "document.htm" for an empty path.
-  std::string DocName() const;
   static std::string DocNameOf(const std::string& url);
 
   int StatusCode() const { return Status; }

@@ -34,9 +34,6 @@ class TTextStore {
     if (Supply) Supply->Stop();
   }
 
-  // Bytes taken from the system, for measurements.
-  std::size_t Reserved() const { return ReservedBytes; }
-
  private:
   std::vector<std::unique_ptr<char[]>> Blocks;
   char* Current = nullptr;  // start of the block that Next points into

@@ -63,7 +63,8 @@ void TAbortDialog::Finish() {
 void TAbortDialog::Close() {
   if (Closed) return;
   Closed = true;
-  // Sleep out the rest of the minimum time without handling events.
+  // Sleep out the rest of the minimum time without handling events: the
+  // work is over, and a Cancel now would set the flag after the caller read it.
   // A sleep may end a little early (Windows counts in whole ticks): sleep
   // until the clock says so.
   const auto until = Created + MinimumTime;

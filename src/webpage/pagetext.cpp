@@ -49,13 +49,6 @@ std::string RotateAll(std::string_view bytes, bool forward) {
 }
 }  // namespace
 
-std::string Cp1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (const char c : bytes) AppendUtf8(out, CodePoint(static_cast<unsigned char>(c)));
-  return out;
-}
-
 void AppendHtmlText(std::string& out, std::string_view bytes) {
   for (const char c : bytes) {
     switch (c) {

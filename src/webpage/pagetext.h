@@ -7,10 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The bytes as UTF-8 text, read in the Windows Western code page.
-std::string Cp1252ToUtf8(std::string_view bytes);
-
-// Appends the text, read as above, with & < > " escaped for HTML.
+// Appends the text as UTF-8, read in the Windows Western code page, with
+// & < > " escaped for HTML.
 void AppendHtmlText(std::string& out, std::string_view bytes);
 
 // Appends a JSON string whose characters are the bytes' values (U+0000 to

@@ -48,7 +48,6 @@ class TAbUnZipper {
   // equals name, ignoring the case of ASCII letters; returns how many.
   int TagItems(const std::string& name);
   int GetCount() const { return static_cast<int>(Tags.size()); }
-  bool Tagged(int index) const { return Tags.at(static_cast<std::size_t>(index)); }
   // The stored name of a member.
   std::string ItemName(int index) const;
   // Writes every tagged member into the folder under its file name (or

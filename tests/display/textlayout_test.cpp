@@ -121,7 +121,8 @@ TEST(SplitString, BreaksAtTheLastFittingSpaceForAnyGuess) {
     const bool force = random() % 2 == 0;
     measure.Average = 2 + static_cast<int>(random() % 12);
     const int n = SplitString(measure, false, text, width, force);
-    const QString where = QStringLiteral("\"%1\" in %2, force %3, average %4").arg(text).arg(width).arg(force).arg(measure.Average);
+    const QString where =
+        QStringLiteral("\"%1\" in %2, force %3, average %4").arg(text).arg(width).arg(force).arg(measure.Average);
     const auto extent = [&](qsizetype k) { return measure.TextWidth(QStringView(text).first(k), false); };
 
     ASSERT_GE(n, 0) << where.toStdString();
@@ -209,28 +210,126 @@ class Layout : public ::testing::Test {
   TFakeMeasure Measure;
 };
 
-TEST_F(Layout, WrapsAtSpacesToTheWidthLessTheReserve) {
-  // Room at the margin: 100 - 8 - 16 = 76 px, ten characters and a bit.
-  Line("aaa bbb ccc ddd eee", Wrap | Ends);
-  EXPECT_EQ(Lay(100, 50), QSize(100, 64));
-  // After "aaa bbb" and its gap x is 64: the rest gets 20 px there, which
-  // holds no word, so it moves down; "eee" likewise.
-  ExpectPieces({{8, 8, 57, 24, 0, 7, 0}, {8, 24, 57, 40, 8, 7, 0}, {8, 40, 29, 56, 16, 3, 0}});
+// One item of a laid-out document: a line of text, or a picture (a width
+// below 0: one without a bitmap).
+struct TItemSpec {
+  const char* Text;  // nullptr: a picture
+  unsigned Flags;
+  int Width = 0;
+  int Height = 0;
+};
+TItemSpec Text(const char* text, unsigned flags) { return {text, flags}; }
+TItemSpec Picture(int width, int height, unsigned flags = 0) { return {nullptr, flags, width, height}; }
+
+// A document laid out whole in a control: the size the control takes and
+// every piece, in order.
+struct TLayoutCase {
+  const char* Name;
+  std::vector<TItemSpec> Items;
+  QSize Control;
+  QSize Expected;
+  std::vector<TPiece> Pieces;
+};
+
+void PrintTo(const TLayoutCase& c, std::ostream* out) { *out << c.Name; }
+
+const TLayoutCase LayoutCases[] = {
+    // Room at the margin: 100 - 8 - 16 = 76 px, ten characters and a bit.
+    // After "aaa bbb" and its gap x is 64: the rest gets 20 px there, which
+    // holds no word, so it moves down; "eee" likewise.
+    {"WrapsAtSpacesToTheWidthLessTheReserve",
+     {Text("aaa bbb ccc ddd eee", Wrap | Ends)},
+     {100, 50},
+     {100, 64},
+     {{8, 8, 57, 24, 0, 7, 0}, {8, 24, 57, 40, 8, 7, 0}, {8, 40, 29, 56, 16, 3, 0}}},
+    {"ItemsWithoutLineEndContinueTheLine",
+     {Text("ab", Wrap),           // no gap: whole and no SpaceAfter
+      Text("cd", Wrap | Space),   // main-font gap 7
+      Text("ef", Fixed | Space),  // fixed-font gap 8, main line height
+      Text("gh", Wrap | Ends), Text("ij", Wrap | Ends)},
+     {200, 10},
+     {200, 48},
+     {{8, 8, 22, 24, 0, 2, 0},
+      {22, 8, 36, 24, 0, 2, 1},
+      {43, 8, 59, 24, 0, 2, 2},
+      {67, 8, 81, 24, 0, 2, 3},
+      {8, 24, 22, 40, 0, 2, 4}}},
+    // Room 26 px at the margin; the 56-px first word is placed anyway, the
+    // line ends (x 71 >= 50) and the control's right edge is 64 + 8.
+    {"ForcedFirstWordOverflowsAndRightLeavesOutTheGap",
+     {Text("aaaaaaaa bb", Wrap | Ends)},
+     {50, 20},
+     {72, 48},
+     {{8, 8, 64, 24, 0, 8, 0}, {8, 24, 22, 40, 9, 2, 0}}},
+    // x = 29 after "ab": room 14 holds nothing without force, so the item
+    // starts again at the margin with room 35, where "cccccc" (42) is forced;
+    // its gap ends at 57, short of 59, so "dd" finds no room there either.
+    {"WordTooWideAfterOtherTextMovesToTheMargin",
+     {Text("ab", Wrap | Space), Text("cccccc dd", Wrap | Ends)},
+     {59, 10},
+     {57 + 8, 64},
+     {{8, 8, 22, 24, 0, 2, 0}, {8, 24, 50, 40, 0, 6, 1}, {8, 40, 22, 56, 7, 2, 1}}},
+    {"NonWrappingItemsStayWholeBeyondTheWidth",
+     {Text("aaaaa bbbbb ccccc", Ends),  // 119 px on a 50-px line, one piece
+      Text("dd", Space),                // x = 29 afterwards
+      Text("ee", Wrap | Ends)},         // 50 - 29 - 16 leaves 5 px: next line
+     {50, 10},
+     {127 + 8, 64},
+     {{8, 8, 127, 24, 0, 17, 0}, {8, 24, 22, 40, 0, 2, 1}, {8, 40, 22, 56, 0, 2, 2}}},
+    // A non-wrapping item past the width keeps its line and its gap counts
+    // toward the control's width.
+    {"NonWrappingItemPastTheWidthCountsItsGap",
+     {Text("aaaaa", Ends), Text("dddddddddd", Space), Text("ee", Wrap | Ends)},
+     {50, 10},
+     {8 + 70 + 7 + 8, 64},
+     {{8, 8, 43, 24, 0, 5, 0}, {8, 24, 78, 40, 0, 10, 1}, {8, 40, 22, 56, 0, 2, 2}}},
+    // A picture without a bitmap is an empty piece.
+    {"ImagesStandAtTheCurrentXAndPushTheLineDown",
+     {Text("ab", Wrap), Picture(30, 20), Text("cd", Wrap | Ends), Picture(-1, -1, Ends), Picture(40, 10, Ends)},
+     {200, 10},
+     {200, 8 + 20 + 16 + 10 + 8},
+     {{8, 8, 22, 24, 0, 2, 0},
+      {22, 8, 52, 28, 0, 0, 1},
+      {22, 28, 36, 44, 0, 2, 2},
+      {8, 44, 8, 44, 0, 0, 3},
+      {8, 44, 48, 54, 0, 0, 4}}},
+    {"ImageWiderThanTheControlWidensIt",
+     {Text("ab", Wrap | Ends), Picture(300, 40, Ends)},
+     {100, 30},
+     {316, 8 + 16 + 40 + 8},
+     {{8, 8, 22, 24, 0, 2, 0}, {8, 24, 308, 64, 0, 0, 1}}},
+    // Two spaces: the line breaks at the first, the rest " bbbbbbbbbb" gets
+    // 0 at the margin even when forced; the space goes and the word is forced.
+    {"LeadingSpaceBeforeATooWideWordIsDropped",
+     {Text("aaa  bbbbbbbbbb", Wrap | Ends)},
+     {50, 10},
+     {86, 64},
+     {{8, 8, 29, 24, 0, 3, 0}, {8, 24, 78, 40, 5, 10, 0}}},
+    {"LineNarrowerThanTheMarginsTakesOneWordALine",
+     {Text("ab cd", Wrap | Ends)},
+     {10, 10},
+     {30, 64},
+     {{8, 8, 22, 24, 0, 2, 0}, {8, 24, 22, 40, 3, 2, 0}}},
+};
+
+class LayoutTable : public Layout, public ::testing::WithParamInterface<TLayoutCase> {};
+
+TEST_P(LayoutTable, SizeAndPieces) {
+  const TLayoutCase& c = GetParam();
+  for (const TItemSpec& item : c.Items) {
+    if (item.Text != nullptr)
+      Line(item.Text, item.Flags);
+    else
+      Image(item.Width, item.Height, item.Flags);
+  }
+  EXPECT_EQ(Lay(c.Control.width(), c.Control.height()), c.Expected);
+  ExpectPieces(c.Pieces);
 }
 
-TEST_F(Layout, ItemsWithoutLineEndContinueTheLine) {
-  Line("ab", Wrap);           // no gap: whole and no SpaceAfter
-  Line("cd", Wrap | Space);   // main-font gap 7
-  Line("ef", Fixed | Space);  // fixed-font gap 8, main line height
-  Line("gh", Wrap | Ends);
-  Line("ij", Wrap | Ends);
-  EXPECT_EQ(Lay(200, 10), QSize(200, 48));
-  ExpectPieces({{8, 8, 22, 24, 0, 2, 0},
-                {22, 8, 36, 24, 0, 2, 1},
-                {43, 8, 59, 24, 0, 2, 2},
-                {67, 8, 81, 24, 0, 2, 3},
-                {8, 24, 22, 40, 0, 2, 4}});
-}
+INSTANTIATE_TEST_SUITE_P(Layout, LayoutTable, ::testing::ValuesIn(LayoutCases),
+                         [](const ::testing::TestParamInfo<TLayoutCase>& info) {
+                           return std::string(info.param.Name);
+                         });
 
 // A document fed to the flow in chunks, as printing feeds a whole file, is
 // laid out as if it came whole, wherever the chunks end: mid-line, after a
@@ -281,59 +380,6 @@ TEST_F(Layout, AFlowFedInChunksLaysOutAsTheWholeDocument) {
     EXPECT_EQ(flow.End().Y, wholeEnd.Y);
     EXPECT_EQ(flow.End().Right, wholeEnd.Right);
   }
-}
-
-TEST_F(Layout, ForcedFirstWordOverflowsAndRightLeavesOutTheGap) {
-  // Room 26 px at the margin; the 56-px first word is placed anyway, the
-  // line ends (x 71 >= 50) and the control's right edge is 64 + 8.
-  Line("aaaaaaaa bb", Wrap | Ends);
-  EXPECT_EQ(Lay(50, 20), QSize(72, 48));
-  ExpectPieces({{8, 8, 64, 24, 0, 8, 0}, {8, 24, 22, 40, 9, 2, 0}});
-}
-
-TEST_F(Layout, WordTooWideAfterOtherTextMovesToTheMargin) {
-  Line("ab", Wrap | Space);
-  Line("cccccc dd", Wrap | Ends);
-  // x = 29 after "ab": room 14 holds nothing without force, so the item
-  // starts again at the margin with room 35, where "cccccc" (42) is forced;
-  // its gap ends at 57, short of 59, so "dd" finds no room there either.
-  EXPECT_EQ(Lay(59, 10), QSize(57 + 8, 64));
-  ExpectPieces({{8, 8, 22, 24, 0, 2, 0}, {8, 24, 50, 40, 0, 6, 1}, {8, 40, 22, 56, 7, 2, 1}});
-}
-
-TEST_F(Layout, NonWrappingItemsStayWholeBeyondTheWidth) {
-  Line("aaaaa bbbbb ccccc", Ends);  // 119 px on a 50-px line, one piece
-  Line("dd", Space);                // x = 29 afterwards
-  Line("ee", Wrap | Ends);          // 50 - 29 - 16 leaves 5 px: next line
-  EXPECT_EQ(Lay(50, 10), QSize(127 + 8, 64));
-  ExpectPieces({{8, 8, 127, 24, 0, 17, 0}, {8, 24, 22, 40, 0, 2, 1}, {8, 40, 22, 56, 0, 2, 2}});
-
-  // A non-wrapping item past the width keeps its line and its gap counts
-  // toward the control's width.
-  Doc.ItemAt(0)->Text = "aaaaa";
-  Doc.ItemAt(1)->Text = "dddddddddd";
-  EXPECT_EQ(Lay(50, 10), QSize(8 + 70 + 7 + 8, 64));
-  ExpectPieces({{8, 8, 43, 24, 0, 5, 0}, {8, 24, 78, 40, 0, 10, 1}, {8, 40, 22, 56, 0, 2, 2}});
-}
-
-TEST_F(Layout, ImagesStandAtTheCurrentXAndPushTheLineDown) {
-  Line("ab", Wrap);
-  Image(30, 20);
-  Line("cd", Wrap | Ends);
-  Image(-1, -1, Ends);  // no bitmap: an empty piece
-  Image(40, 10, Ends);
-  EXPECT_EQ(Lay(200, 10), QSize(200, 8 + 20 + 16 + 10 + 8));
-  ExpectPieces({{8, 8, 22, 24, 0, 2, 0},
-                {22, 8, 52, 28, 0, 0, 1},
-                {22, 28, 36, 44, 0, 2, 2},
-                {8, 44, 8, 44, 0, 0, 3},
-                {8, 44, 48, 54, 0, 0, 4}});
-}
-
-TEST_F(Layout, ImageWiderThanTheControlWidensIt) {
-  Line("ab", Wrap | Ends);
-  Image(300, 40, Ends);
-  EXPECT_EQ(Lay(100, 30), QSize(316, 8 + 16 + 40 + 8));
 }
 
 TEST_F(Layout, LastShownItemWithoutLineEndAddsALine) {
@@ -387,20 +433,6 @@ TEST_F(Layout, LoneImageKeepsTheControlSizeWithStretchGraphics) {
   L.StretchGraphics = true;
   EXPECT_EQ(Lay(100, 90, 1), QSize(316, 216));
   EXPECT_FALSE(IsJustAGraphic(&Doc));
-}
-
-TEST_F(Layout, LeadingSpaceBeforeATooWideWordIsDropped) {
-  // Two spaces: the line breaks at the first, the rest " bbbbbbbbbb" gets
-  // 0 at the margin even when forced; the space goes and the word is forced.
-  Line("aaa  bbbbbbbbbb", Wrap | Ends);
-  EXPECT_EQ(Lay(50, 10), QSize(86, 64));
-  ExpectPieces({{8, 8, 29, 24, 0, 3, 0}, {8, 24, 78, 40, 5, 10, 0}});
-}
-
-TEST_F(Layout, LineNarrowerThanTheMarginsTakesOneWordALine) {
-  Line("ab cd", Wrap | Ends);
-  EXPECT_EQ(Lay(10, 10), QSize(30, 64));
-  ExpectPieces({{8, 8, 22, 24, 0, 2, 0}, {8, 24, 22, 40, 3, 2, 0}});
 }
 
 TEST_F(Layout, NodesShowTheirTitleAndBlankEntriesNothing) {
@@ -548,8 +580,8 @@ TEST_F(FontMeasure, RunningSumsLayOutAsWholeMeasurementsDo) {
         const TWrapInfo& b = whole.Pieces()[i];
         EXPECT_TRUE(a.Rect == b.Rect && a.Start == b.Start && a.Length == b.Length && a.Item == b.Item)
             << "piece " << i << ": " << a.Rect.Left << "," << a.Rect.Top << " +" << a.Rect.Width() << " chars "
-            << a.Start << "+" << a.Length << " against " << b.Rect.Left << "," << b.Rect.Top << " +"
-            << b.Rect.Width() << " chars " << b.Start << "+" << b.Length;
+            << a.Start << "+" << a.Length << " against " << b.Rect.Left << "," << b.Rect.Top << " +" << b.Rect.Width()
+            << " chars " << b.Start << "+" << b.Length;
       }
     }
   }

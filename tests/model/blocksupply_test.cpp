@@ -3,8 +3,12 @@
 // blocks come from a supply, and a file large enough to use one loads whole.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "authoring/hintwriter.h"
@@ -26,11 +30,11 @@ struct TSupplyCase {
 
 TEST(BlockSupply, BlocksNeverOverlapAndStayWholeAcrossReservationsAndStop) {
   const std::vector<TSupplyCase> cases = {
-      {4096, 1, 5, -1},       // every block a reservation of its own
+      {4096, 1, 5, -1},           // every block a reservation of its own
       {3 * 4096 + 7, 3, 10, -1},  // blocks not a whole number of pages, reservations crossed
-      {64, 4, 9, 4},          // blocks smaller than a page; stopped halfway
-      {8192, 8, 3, 0},        // stopped before the first block
-      {4096, 0, 3, -1},       // no count per reservation is taken as one
+      {64, 4, 9, 4},              // blocks smaller than a page; stopped halfway
+      {8192, 8, 3, 0},            // stopped before the first block
+      {4096, 0, 3, -1},           // no count per reservation is taken as one
   };
   for (const TSupplyCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "block " << c.BlockSize << " x" << c.PerReservation);
@@ -53,8 +57,22 @@ TEST(BlockSupply, BlocksNeverOverlapAndStayWholeAcrossReservationsAndStop) {
 }
 
 TEST(BlockSupply, GoesWithoutEverHandingOutABlock) {
-  // The thread is stopped and its untaken block freed (the leak checker sees the rest).
-  TBlockSupply supply(1 << 16, 2);
+  // A supply ends at once, its thread stopped, whether no block was ever
+  // taken or the block after the one taken waits unused (the leak checker
+  // sees that its memory goes too). It ends on a thread of its own, so that
+  // an end that waits forever for a Take fails the test instead of hanging it.
+  for (const int takes : {0, 1}) {
+    auto ended = std::make_shared<std::promise<void>>();
+    std::future<void> end = ended->get_future();
+    std::thread([takes, ended] {
+      {
+        TBlockSupply supply(1 << 16, 2);
+        for (int i = 0; i < takes; ++i) supply.Take();
+      }
+      ended->set_value();
+    }).detach();
+    EXPECT_EQ(end.wait_for(std::chrono::seconds(30)), std::future_status::ready) << takes << " block(s) taken";
+  }
 }
 
 TEST(TextStore, TextsStayWholeWhenBlocksArePreparedAheadAndAfterPreparingStops) {
@@ -64,7 +82,8 @@ TEST(TextStore, TextsStayWholeWhenBlocksArePreparedAheadAndAfterPreparingStops) 
   std::vector<std::string_view> stored;
   for (int i = 0; i < 6000; ++i) {
     // Mostly short lines, some longer than a block (a block of their own).
-    std::string text = std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26));
+    std::string text =
+        std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), static_cast<char>('a' + i % 26));
     if (i % 1000 == 999) text.append(9000, 'L');
     if (i == 3000) store.StopPreparing();
     if (i % 7 == 0) {

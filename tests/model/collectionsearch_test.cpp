@@ -58,7 +58,7 @@ TEST(CollectionSearch, RowsOfEveryFileInOrderAndFailuresReported) {
 TEST(CollectionSearch, CancelStopsStartingFiles) {
   TTempDir dir;
   const std::string file = CastleFile(dir, "A.ZEB", "Castle");
-  const std::vector<std::string> many(200, file);
+  const std::vector<std::string> many(5000, file);
   volatile std::uint8_t cancel = 1;
   EXPECT_TRUE(SearchHintFiles(many, "barrel", cancel).empty());
 

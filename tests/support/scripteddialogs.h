@@ -126,9 +126,14 @@ class TScriptedDialogs : public TDialogs {
   std::vector<TAsked> Asked;
 
  private:
+  // Takes the answer out as a plain text first: GCC 12 takes a local
+  // std::optional<QString> for uninitialised (-Wmaybe-uninitialized).
   std::optional<QString> Next() {
-    if (Answers.empty()) return std::nullopt;
-    auto answer = Answers.front();
+    if (Answers.empty() || !Answers.front()) {
+      if (!Answers.empty()) Answers.pop_front();
+      return std::nullopt;
+    }
+    QString answer = std::move(*Answers.front());
     Answers.pop_front();
     return answer;
   }

@@ -161,7 +161,7 @@ TEST_F(ZebtoolCommands, AFolderThatCannotBeListedIsAnError) {
   fs::create_directory(closed);
   fs::copy_file(HintFile, closed / "CASTLE.ZEB");
   fs::permissions(closed, fs::perms::none);
-  for (const std::string arguments : {"titles " + Quote(closed.string()), "search " + Quote(closed.string()) + " moat"}) {
+  for (const std::string& arguments : {"titles " + Quote(closed.string()), "search " + Quote(closed.string()) + " moat"}) {
     SCOPED_TRACE(arguments);
     const TRun run = Run(arguments, *otherUser + "env ZEBWIN_HOME=" + Quote(home.Path().string()) + " ");
     EXPECT_EQ(run.Status, 66);

@@ -220,10 +220,11 @@ TEST_F(ZebtoolHostileFiles, SearchOfAFolderPassesOverAFifoSwappedInAfterTheListi
     ASSERT_TRUE(prompt);
     ASSERT_EQ(run.Status, 0) << run.Err;
     swappedInTime = run.Out.find(name(Files - 1)) == std::string::npos;
-    if (swappedInTime)
+    if (swappedInTime) {
       EXPECT_NE(run.Err.find("skipped " + name(Files - 1) + ": " + last.string() + " could not be opened"),
                 std::string::npos)
           << run.Err;
+    }
     fs::remove(last);
   }
   EXPECT_TRUE(swappedInTime) << "the FIFO never came in before the last file was searched";

@@ -228,8 +228,12 @@ TEST_F(ZebtoolPublish, LinksCarryTheNamesOwnBytes) {
     SCOPED_TRACE(link);
     const TAnswer answer = Get(Resolve(base, link));
     EXPECT_EQ(answer.Status, 200);
-    if (link.rfind("files/", 0) == 0) EXPECT_EQ(answer.Body.substr(0, 2), "PK");
-    if (link.rfind("hints/", 0) == 0) EXPECT_NE(answer.Body.find("<!DOCTYPE html>"), std::string::npos);
+    if (link.rfind("files/", 0) == 0) {
+      EXPECT_EQ(answer.Body.substr(0, 2), "PK");
+    }
+    if (link.rfind("hints/", 0) == 0) {
+      EXPECT_NE(answer.Body.find("<!DOCTYPE html>"), std::string::npos);
+    }
   }
   const std::string list = ReadFile(Out / "cgi-bin" / "update.cgi");
   const std::regex furl("<FURL>([^<]*)</FURL>");

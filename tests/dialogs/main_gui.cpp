@@ -1,0 +1,11 @@
+// The main of the dialogs' tests: an application object, whose event loop
+// the pauses and the handling of pending events run.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
