@@ -179,8 +179,9 @@ BENCHMARK(BM_MaximiseLongWindow)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(bench
 // Print File does: the display built a chunk at a time, every page laid out.
 void BM_FormatFileForPrint(benchmark::State& state) {
   const std::string path = LargeFile(static_cast<int>(state.range(0)));
-  TObjectList list;
-  if (LoadHintFile(path, list, false) != LoadResult::Loaded) {
+  TLoadResult loaded = LoadHintFile(path, false);
+  TObjectList& list = loaded.Objects;
+  if (!loaded.Loaded()) {
     state.SkipWithError("the file did not load");
     return;
   }

@@ -153,14 +153,13 @@ bool ResetPeak() {
 }
 
 void MeasurePeak(benchmark::State& state, const std::string& path) {
-  TObjectList list;
   // Memory freed by earlier loads stays resident unless it is given back.
   malloc_trim(0);
   if (!ResetPeak()) return;
   const std::int64_t before = StatusBytes("VmRSS");
-  LoadHintFile(path, list, false);
+  TLoadResult loaded = LoadHintFile(path, false);
   const std::int64_t peak = StatusBytes("VmHWM");
-  ClearList(list);
+  ClearList(loaded.Objects);
   state.counters["PeakMB"] = static_cast<double>(peak) / 1e6;
   state.counters["PeakPerFileByte"] =
       static_cast<double>(peak - before) / static_cast<double>(fs::file_size(path));
@@ -169,17 +168,16 @@ void MeasurePeak(benchmark::State& state, const std::string& path) {
 void BM_Load(benchmark::State& state) {
   const std::string& path = FileOf(static_cast<int>(state.range(0)));
   const auto size = static_cast<std::int64_t>(fs::file_size(path));
-  TObjectList list;
   for (auto _ : state) {
     state.PauseTiming();
     malloc_trim(0);  // fresh memory, as a new process has
     state.ResumeTiming();
-    const int code = LoadHintFile(path, list, false).Code;
-    if (code != LoadResult::Loaded) {
+    TLoadResult loaded = LoadHintFile(path, false);
+    if (loaded.Code != TLoadCode::Loaded) {
       state.SkipWithError("the file did not load");
       break;
     }
-    ClearList(list);
+    ClearList(loaded.Objects);
   }
   state.SetBytesProcessed(state.iterations() * size);
   state.counters["FileMB"] = static_cast<double>(size) / 1e6;
@@ -189,15 +187,15 @@ BENCHMARK(BM_Load)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2.0)
 
 void BM_ClearList(benchmark::State& state) {
   const std::string& path = FileOf(static_cast<int>(state.range(0)));
-  TObjectList list;
   for (auto _ : state) {
     state.PauseTiming();
-    if (LoadHintFile(path, list, false) != LoadResult::Loaded) {
+    TLoadResult loaded = LoadHintFile(path, false);
+    if (loaded.Code != TLoadCode::Loaded) {
       state.SkipWithError("the file did not load");
       break;
     }
     state.ResumeTiming();
-    ClearList(list);
+    ClearList(loaded.Objects);
   }
 }
 BENCHMARK(BM_ClearList)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -223,8 +221,9 @@ class TCountingBuffer : public std::streambuf {
 void BM_Decode(benchmark::State& state) {
   const std::string& path = FileOf(static_cast<int>(state.range(0)));
   const auto size = static_cast<std::int64_t>(fs::file_size(path));
-  TObjectList list;
-  if (LoadHintFile(path, list, false) != LoadResult::Loaded) {
+  TLoadResult loaded = LoadHintFile(path, false);
+  TObjectList& list = loaded.Objects;
+  if (!loaded.Loaded()) {
     state.SkipWithError("the file did not load");
     return;
   }

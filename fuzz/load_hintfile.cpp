@@ -26,8 +26,9 @@ class TNullBuffer : public std::streambuf {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& path = WriteInput(data, size);
   for (const bool inlineImages : {false, true}) {
-    TObjectList list;
-    if (LoadHintFile(path, list, inlineImages) == LoadResult::Loaded) {
+    TLoadResult loaded = LoadHintFile(path, inlineImages);
+    TObjectList& list = loaded.Objects;
+    if (loaded.Loaded()) {
       if (THunk* top = ListRootNode(list)) {
         THunk& root = *top;
         TNullBuffer null;

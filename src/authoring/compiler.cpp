@@ -1,6 +1,7 @@
 #include "authoring/compiler.h"
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -216,178 +217,244 @@ class TSourceCompiler {
     return hunk;
   }
 
+  // Reads one hunk through the member its directive names.
   TWHunkPtr ReadHunkAndBody(const TDirective& d) {
     if (FirstHunkLine == 0) {
       FirstHunkLine = d.Line;
       RootTitle = d.Argument;
     }
-    TWHunkPtr hunk;
-    if (d.Word == "subject") {
-      hunk = MakeHunk("SUBJECT", d.Argument);
-      ReadBlock(d, [&](const TDirective& line) {
-        if (!IsDirective(line)) Fail(line.Line, "a subject holds hunks, not text; put text in a @comment");
-        hunk->Nest(ReadHunk(line));
-      });
-    } else if (d.Word == "hint") {
-      hunk = MakeHunk("HINT", d.Argument);
-      ReadBlock(d, [&](const TDirective& line) {
-        if (IsDirective(line)) Fail(line.Line, "a @hint holds only text; use @nesthint to nest hunks among hints");
-        if (line.Argument == "-") {
-          hunk->Plain("-");
-        } else {
-          CheckScrambled(line, TWEncoding::Scramble88a);
-          hunk->Scrambled88a(line.Argument);
-        }
-      }, true);
-    } else if (d.Word == "nesthint") {
-      hunk = MakeHunk("NESTHINT", d.Argument);
-      ReadBlock(d, [&](const TDirective& line) {
-        if (IsDirective(line)) {
-          hunk->Plain("=");
-          hunk->Nest(ReadHunk(line));
-        } else if (line.Argument == "-") {
-          hunk->Plain("-");
-        } else {
-          CheckScrambled(line, TWEncoding::MaskNested);
-          hunk->Masked(line.Argument);
-        }
-      }, true);
-    } else if (d.Word == "comment" || d.Word == "credit" || d.Word == "version") {
-      hunk = PlainBlock(d, d.Word == "comment" ? "COMMENT" : d.Word == "credit" ? "CREDIT" : "VERSION");
-    } else if (d.Word == "info") {
-      hunk = MakeHunk("INFO", d.Argument);
-      ReadBlock(d, [&](const TDirective& line) {
-        if (IsDirective(line)) Fail(line.Line, "@info holds NAME=value lines");
-        if (UpperCaseAtoZ(line.Argument) == "LENGTH=AUTO") {
-          hunk->Pieces({TWPiece::Literal(line.Argument.substr(0, 7)), TWPiece::LengthOfFile()});
-        } else {
-          hunk->Plain(line.Argument);
-        }
-      });
-    } else if (d.Word == "text") {
-      std::int32_t flags = 0;
-      std::vector<std::string> lines;
-      ReadBlock(d, [&](const TDirective& line) {
-        if (line.Word == "flags") {
-          std::istringstream words(line.Argument);
-          std::string word;
-          while (words >> word) {
-            if (word == "fixed") {
-              flags |= 1;
-            } else if (word == "nowrap") {
-              flags |= 2;
-            } else {
-              Fail(line.Line, "@flags takes the words fixed and nowrap");
-            }
-          }
-        } else if (IsDirective(line)) {
-          Fail(line.Line, "@text holds text lines and @flags");
-        } else {
-          CheckScrambled(line, TWEncoding::MaskNested, TMaskVariant::TextData);
-          lines.push_back(line.Argument);
-        }
-      }, true);
-      hunk = Writer.Text(d.Argument, flags, std::move(lines));
-    } else if (d.Word == "picture") {
-      std::string png;
-      std::vector<TWRegion> regions;
-      bool haveFile = false;
-      ReadBlock(d, [&](const TDirective& line) {
-        if (line.Word == "file") {
-          png = ReadDataFile(line);
-          haveFile = true;
-        } else if (line.Word == "region") {
-          const auto r = Numbers(line, 4);
-          if (!NextLine()) Fail(line.Line, "@region must be followed by the hunk it leads to");
-          const TDirective target = Take();
-          if (!IsDirective(target) || target.Word == "end")
-            Fail(target.Line, "@region must be followed by the hunk it leads to");
-          regions.push_back(TWRegion{r[0], r[1], r[2], r[3], ReadHunk(target)});
-        } else {
-          Fail(line.Line, "@picture holds @file and @region lines");
-        }
-      });
-      if (!haveFile) Fail(d.Line, "@picture needs a @file");
-      hunk = Writer.HyperPng(d.Argument, std::move(png), std::move(regions));
-    } else if (d.Word == "overlay") {
-      std::string png;
-      std::vector<std::int32_t> at;
-      ReadBlock(d, [&](const TDirective& line) {
-        if (line.Word == "file") {
-          png = ReadDataFile(line);
-        } else if (line.Word == "at") {
-          at = Numbers(line, 2);
-        } else {
-          Fail(line.Line, "@overlay holds @file and @at lines");
-        }
-      });
-      if (png.empty() || at.empty()) Fail(d.Line, "@overlay needs a @file and an @at position");
-      hunk = Writer.Overlay(d.Argument, std::move(png), at[0], at[1]);
-    } else if (d.Word == "gifa" || d.Word == "sound") {
-      std::string bytes;
-      bool haveFile = false;
-      ReadBlock(d, [&](const TDirective& line) {
-        if (line.Word != "file") Fail(line.Line, "@" + d.Word + " holds a @file line");
-        bytes = ReadDataFile(line);
-        haveFile = true;
-      });
-      if (!haveFile) Fail(d.Line, "@" + d.Word + " needs a @file");
-      hunk = d.Word == "gifa" ? Writer.Gifa(d.Argument, std::move(bytes)) : Writer.Sound(d.Argument, std::move(bytes));
-    } else if (d.Word == "incentive") {
-      hunk = MakeHunk("INCENTIVE", d.Argument);
-      ReadBlock(d, [&](const TDirective& line) {
-        if (IsDirective(line)) Fail(line.Line, "@incentive holds entries such as secret:Y");
-        std::istringstream words(line.Argument);
-        std::string word;
-        std::vector<TWPiece> pieces;
-        std::vector<std::pair<std::size_t, std::string>> refs;
-        while (words >> word) {
-          const std::size_t colon = word.rfind(':');
-          if (colon == std::string::npos || colon == 0 || colon + 2 != word.size())
-            Fail(line.Line, "an incentive entry is a label or line number, \":\" and one class letter");
-          if (!pieces.empty()) pieces.push_back(TWPiece::Literal(" "));
-          const std::string target = word.substr(0, colon);
-          if (target.find_first_not_of("0123456789") == std::string::npos) {
-            pieces.push_back(TWPiece::Literal(target));
-          } else {
-            refs.emplace_back(pieces.size(), target);
-            pieces.push_back(TWPiece::LineOf(nullptr));
-          }
-          pieces.push_back(TWPiece::Literal(word.substr(colon + 1)));
-        }
-        hunk->Pieces(std::move(pieces), TWEncoding::MaskIncentive);
-        for (auto& [index, label] : refs) References.push_back({hunk, hunk->Body.size() - 1, index, label, line.Line});
-      });
-    } else if (d.Word == "link") {
-      const std::size_t arrow = d.Argument.rfind("->");
-      if (arrow == std::string::npos) Fail(d.Line, "@link needs its target: @link Title -> label");
-      std::string title = d.Argument.substr(0, arrow);
-      while (!title.empty() && title.back() == ' ') title.pop_back();
-      std::string target = d.Argument.substr(arrow + 2);
-      while (!target.empty() && target.front() == ' ') target.erase(target.begin());
-      while (!target.empty() && target.back() == ' ') target.pop_back();
-      if (target.empty()) Fail(d.Line, "@link needs its target: @link Title -> label");
-      hunk = MakeHunk("LINK", title);
-      if (target.find_first_not_of("0123456789") == std::string::npos) {
-        hunk->Pieces({TWPiece::Literal(target)});
-      } else {
-        hunk->Pieces({TWPiece::LineOf(nullptr)});
-        References.push_back({hunk, 0, 0, target, d.Line});
-      }
-    } else if (d.Word == "blank") {
-      hunk = MakeHunk("BLANK", d.Argument);
-    } else if (d.Word == "unknown") {
-      const std::size_t space = d.Argument.find(' ');
-      const std::string keyword = d.Argument.substr(0, space);
-      if (keyword.empty()) Fail(d.Line, "@unknown needs a keyword");
-      auto opener = d;
-      opener.Argument = space == std::string::npos ? "" : d.Argument.substr(space + 1);
-      hunk = PlainBlock(opener, keyword);
-    } else {
-      Fail(d.Line, "unknown directive @" + d.Word);
-    }
+    const auto reader = HunkReaders().find(d.Word);
+    if (reader == HunkReaders().end()) Fail(d.Line, "unknown directive @" + d.Word);
+    TWHunkPtr hunk = (this->*reader->second)(d);
     Label(d, hunk);
     return hunk;
+  }
+
+  using THunkReader = TWHunkPtr (TSourceCompiler::*)(const TDirective& d);
+
+  // Each hunk directive and the member that reads its hunk.
+  static const std::map<std::string, THunkReader, std::less<>>& HunkReaders() {
+    static const std::map<std::string, THunkReader, std::less<>> readers = {
+        {"subject", &TSourceCompiler::ReadSubject},   {"hint", &TSourceCompiler::ReadHint},
+        {"nesthint", &TSourceCompiler::ReadNestHint}, {"comment", &TSourceCompiler::ReadPlainHunk},
+        {"credit", &TSourceCompiler::ReadPlainHunk},  {"version", &TSourceCompiler::ReadPlainHunk},
+        {"info", &TSourceCompiler::ReadInfo},         {"text", &TSourceCompiler::ReadText},
+        {"picture", &TSourceCompiler::ReadPicture},   {"overlay", &TSourceCompiler::ReadOverlay},
+        {"gifa", &TSourceCompiler::ReadDataHunk},     {"sound", &TSourceCompiler::ReadDataHunk},
+        {"incentive", &TSourceCompiler::ReadIncentive}, {"link", &TSourceCompiler::ReadLink},
+        {"blank", &TSourceCompiler::ReadBlank},       {"unknown", &TSourceCompiler::ReadUnknown},
+    };
+    return readers;
+  }
+
+  TWHunkPtr ReadSubject(const TDirective& d) {
+    TWHunkPtr hunk = MakeHunk("SUBJECT", d.Argument);
+    ReadBlock(d, [&](const TDirective& line) {
+      if (!IsDirective(line)) Fail(line.Line, "a subject holds hunks, not text; put text in a @comment");
+      hunk->Nest(ReadHunk(line));
+    });
+    return hunk;
+  }
+
+  TWHunkPtr ReadHint(const TDirective& d) {
+    TWHunkPtr hunk = MakeHunk("HINT", d.Argument);
+    ReadBlock(d, [&](const TDirective& line) {
+      if (IsDirective(line)) Fail(line.Line, "a @hint holds only text; use @nesthint to nest hunks among hints");
+      if (line.Argument == "-") {
+        hunk->Plain("-");
+      } else {
+        CheckScrambled(line, TWEncoding::Scramble88a);
+        hunk->Scrambled88a(line.Argument);
+      }
+    }, true);
+    return hunk;
+  }
+
+  TWHunkPtr ReadNestHint(const TDirective& d) {
+    TWHunkPtr hunk = MakeHunk("NESTHINT", d.Argument);
+    ReadBlock(d, [&](const TDirective& line) {
+      if (IsDirective(line)) {
+        hunk->Plain("=");
+        hunk->Nest(ReadHunk(line));
+      } else if (line.Argument == "-") {
+        hunk->Plain("-");
+      } else {
+        CheckScrambled(line, TWEncoding::MaskNested);
+        hunk->Masked(line.Argument);
+      }
+    }, true);
+    return hunk;
+  }
+
+  // @comment, @credit and @version: the keyword is the directive's word.
+  TWHunkPtr ReadPlainHunk(const TDirective& d) { return PlainBlock(d, UpperCaseAtoZ(d.Word)); }
+
+  TWHunkPtr ReadInfo(const TDirective& d) {
+    TWHunkPtr hunk = MakeHunk("INFO", d.Argument);
+    ReadBlock(d, [&](const TDirective& line) {
+      if (IsDirective(line)) Fail(line.Line, "@info holds NAME=value lines");
+      if (UpperCaseAtoZ(line.Argument) == "LENGTH=AUTO") {
+        hunk->Pieces({TWPiece::Literal(line.Argument.substr(0, 7)), TWPiece::LengthOfFile()});
+      } else {
+        hunk->Plain(line.Argument);
+      }
+    });
+    return hunk;
+  }
+
+  TWHunkPtr ReadText(const TDirective& d) {
+    std::int32_t flags = 0;
+    std::vector<std::string> lines;
+    ReadBlock(d, [&](const TDirective& line) {
+      if (line.Word == "flags") {
+        flags |= TextFlags(line);
+      } else if (IsDirective(line)) {
+        Fail(line.Line, "@text holds text lines and @flags");
+      } else {
+        CheckScrambled(line, TWEncoding::MaskNested, TMaskVariant::TextData);
+        lines.push_back(line.Argument);
+      }
+    }, true);
+    return Writer.Text(d.Argument, flags, std::move(lines));
+  }
+
+  // The flags of a @flags line: fixed 1, nowrap 2.
+  static std::int32_t TextFlags(const TDirective& line) {
+    std::int32_t flags = 0;
+    std::istringstream words(line.Argument);
+    std::string word;
+    while (words >> word) {
+      if (word == "fixed") {
+        flags |= 1;
+      } else if (word == "nowrap") {
+        flags |= 2;
+      } else {
+        Fail(line.Line, "@flags takes the words fixed and nowrap");
+      }
+    }
+    return flags;
+  }
+
+  TWHunkPtr ReadPicture(const TDirective& d) {
+    std::string png;
+    std::vector<TWRegion> regions;
+    bool haveFile = false;
+    ReadBlock(d, [&](const TDirective& line) {
+      if (line.Word == "file") {
+        png = ReadDataFile(line);
+        haveFile = true;
+      } else if (line.Word == "region") {
+        regions.push_back(ReadRegion(line));
+      } else {
+        Fail(line.Line, "@picture holds @file and @region lines");
+      }
+    });
+    if (!haveFile) Fail(d.Line, "@picture needs a @file");
+    return Writer.HyperPng(d.Argument, std::move(png), std::move(regions));
+  }
+
+  // A @region line and the hunk that follows it, which the region leads to.
+  TWRegion ReadRegion(const TDirective& line) {
+    const auto r = Numbers(line, 4);
+    if (!NextLine()) Fail(line.Line, "@region must be followed by the hunk it leads to");
+    const TDirective target = Take();
+    if (!IsDirective(target) || target.Word == "end")
+      Fail(target.Line, "@region must be followed by the hunk it leads to");
+    return TWRegion{r[0], r[1], r[2], r[3], ReadHunk(target)};
+  }
+
+  TWHunkPtr ReadOverlay(const TDirective& d) {
+    std::string png;
+    std::vector<std::int32_t> at;
+    ReadBlock(d, [&](const TDirective& line) {
+      if (line.Word == "file") {
+        png = ReadDataFile(line);
+      } else if (line.Word == "at") {
+        at = Numbers(line, 2);
+      } else {
+        Fail(line.Line, "@overlay holds @file and @at lines");
+      }
+    });
+    if (png.empty() || at.empty()) Fail(d.Line, "@overlay needs a @file and an @at position");
+    return Writer.Overlay(d.Argument, std::move(png), at[0], at[1]);
+  }
+
+  // @gifa and @sound: the bytes of one file.
+  TWHunkPtr ReadDataHunk(const TDirective& d) {
+    std::string bytes;
+    bool haveFile = false;
+    ReadBlock(d, [&](const TDirective& line) {
+      if (line.Word != "file") Fail(line.Line, "@" + d.Word + " holds a @file line");
+      bytes = ReadDataFile(line);
+      haveFile = true;
+    });
+    if (!haveFile) Fail(d.Line, "@" + d.Word + " needs a @file");
+    return d.Word == "gifa" ? Writer.Gifa(d.Argument, std::move(bytes)) : Writer.Sound(d.Argument, std::move(bytes));
+  }
+
+  TWHunkPtr ReadIncentive(const TDirective& d) {
+    TWHunkPtr hunk = MakeHunk("INCENTIVE", d.Argument);
+    ReadBlock(d, [&](const TDirective& line) {
+      if (IsDirective(line)) Fail(line.Line, "@incentive holds entries such as secret:Y");
+      AddIncentiveLine(hunk, line);
+    });
+    return hunk;
+  }
+
+  // One line of entries "target:class", a target being a line number or a
+  // label that is resolved at the end.
+  void AddIncentiveLine(const TWHunkPtr& hunk, const TDirective& line) {
+    std::istringstream words(line.Argument);
+    std::string word;
+    std::vector<TWPiece> pieces;
+    std::vector<std::pair<std::size_t, std::string>> refs;
+    while (words >> word) {
+      const std::size_t colon = word.rfind(':');
+      if (colon == std::string::npos || colon == 0 || colon + 2 != word.size())
+        Fail(line.Line, "an incentive entry is a label or line number, \":\" and one class letter");
+      if (!pieces.empty()) pieces.push_back(TWPiece::Literal(" "));
+      const std::string target = word.substr(0, colon);
+      if (target.find_first_not_of("0123456789") == std::string::npos) {
+        pieces.push_back(TWPiece::Literal(target));
+      } else {
+        refs.emplace_back(pieces.size(), target);
+        pieces.push_back(TWPiece::LineOf(nullptr));
+      }
+      pieces.push_back(TWPiece::Literal(word.substr(colon + 1)));
+    }
+    hunk->Pieces(std::move(pieces), TWEncoding::MaskIncentive);
+    for (auto& [index, label] : refs) References.push_back({hunk, hunk->Body.size() - 1, index, label, line.Line});
+  }
+
+  TWHunkPtr ReadLink(const TDirective& d) {
+    const std::size_t arrow = d.Argument.rfind("->");
+    if (arrow == std::string::npos) Fail(d.Line, "@link needs its target: @link Title -> label");
+    std::string title = d.Argument.substr(0, arrow);
+    while (!title.empty() && title.back() == ' ') title.pop_back();
+    std::string target = d.Argument.substr(arrow + 2);
+    while (!target.empty() && target.front() == ' ') target.erase(target.begin());
+    while (!target.empty() && target.back() == ' ') target.pop_back();
+    if (target.empty()) Fail(d.Line, "@link needs its target: @link Title -> label");
+    TWHunkPtr hunk = MakeHunk("LINK", title);
+    if (target.find_first_not_of("0123456789") == std::string::npos) {
+      hunk->Pieces({TWPiece::Literal(target)});
+    } else {
+      hunk->Pieces({TWPiece::LineOf(nullptr)});
+      References.push_back({hunk, 0, 0, target, d.Line});
+    }
+    return hunk;
+  }
+
+  TWHunkPtr ReadBlank(const TDirective& d) { return MakeHunk("BLANK", d.Argument); }
+
+  // @unknown KEYWORD title: a hunk of a kind the reader does not know.
+  TWHunkPtr ReadUnknown(const TDirective& d) {
+    const std::size_t space = d.Argument.find(' ');
+    const std::string keyword = d.Argument.substr(0, space);
+    if (keyword.empty()) Fail(d.Line, "@unknown needs a keyword");
+    auto opener = d;
+    opener.Argument = space == std::string::npos ? "" : d.Argument.substr(space + 1);
+    return PlainBlock(opener, keyword);
   }
 
   void Read88a(const TDirective& d) {

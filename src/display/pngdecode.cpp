@@ -47,97 +47,126 @@ void ComposeOver(png_structp png, QRgb background) {
   png_set_background(png, &colour, PNG_BACKGROUND_GAMMA_SCREEN, 0, 1.0);
 }
 
+// The steps of DecodeArmed run under its armed jump: libpng's errors jump
+// over their frames, which therefore hold nothing with a destructor.
+
+// The image's header, read; false when its size is refused.
+struct TPngHeader {
+  png_uint_32 Width = 0;
+  png_uint_32 Height = 0;
+  int Depth = 0;
+  int ColourType = 0;
+};
+
+bool ReadHeader(TDecodeState& s, TPngHeader& h) {
+  png_init_io(s.Png, s.File);
+  png_read_info(s.Png, s.Info);
+  png_get_IHDR(s.Png, s.Info, &h.Width, &h.Height, &h.Depth, &h.ColourType, nullptr, nullptr, nullptr);
+  // libpng itself refuses sides beyond 1,000,000; the area needs a bound too.
+  return h.Width != 0 && h.Height != 0 && std::uint64_t{h.Width} * h.Height <= MaxPicturePixels;
+}
+
+// The image's own palette as the colour table, every entry opaque.
+void TakePalette(TDecodeState& s, png_const_colorp palette, int count) {
+  s.Table = TTable::Palette;
+  std::copy_n(palette, count, s.Palette.begin());
+  s.PaletteCount = count;
+  s.PaletteAlpha.fill(255);
+}
+
+// A palette image keeps its indexes; transparency is folded into the
+// colour table later.
+void KeepPaletteIndexes(TDecodeState& s, png_const_colorp palette, int count, bool hasTrns) {
+  TakePalette(s, palette, count);
+  png_bytep alpha = nullptr;
+  int alphaCount = 0;
+  if (hasTrns && png_get_tRNS(s.Png, s.Info, &alpha, &alphaCount, nullptr) != 0 && alpha != nullptr)
+    std::copy_n(alpha, std::min(alphaCount, count), s.PaletteAlpha.begin());
+  // The palette has at most 256 entries (libpng refuses more), so
+  // quantising to it would keep every index. The quantiser is not asked:
+  // it would only build an unused lookup table, and its plain mode reads
+  // its index table with unchecked pixel values.
+  png_set_packing(s.Png);
+}
+
+// A colour image without a palette: quantised to the colour cube.
+void QuantiseToCube(TDecodeState& s) {
+  // Only the cube goes to the quantiser: a black filler entry ahead of
+  // it would win every tie with the cube's black. Indexes move up by
+  // CubeFirst after reading.
+  s.Table = TTable::Cube;
+  int i = 0;
+  for (int r = 0; r < 6; ++r)
+    for (int g = 0; g < 6; ++g)
+      for (int b = 0; b < 6; ++b)
+        s.Cube[i++] = png_color{static_cast<png_byte>(r * 51), static_cast<png_byte>(g * 51),
+                                static_cast<png_byte>(b * 51)};
+  png_set_quantize(s.Png, s.Cube.data(), CubeEntries, 256, nullptr, 1);
+}
+
+// Grey and colour images: 8 bits a channel, transparency composed over the
+// background, then one byte a pixel: a grey level, or an index into the
+// image's suggested palette or into the cube.
+void ReduceToOneByte(TDecodeState& s, const TPngHeader& h, bool hasTrns, png_colorp palette, int paletteCount) {
+  const bool transparent = (h.ColourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns;
+  const bool greyBackground =
+      qRed(s.Background) == qGreen(s.Background) && qRed(s.Background) == qBlue(s.Background);
+  // Grey images stay grey unless their transparent parts must show a
+  // coloured background; then they take the colour path.
+  const bool asColour = (h.ColourType & PNG_COLOR_MASK_COLOR) != 0 || (transparent && !greyBackground);
+  if (h.Depth == 16) png_set_strip_16(s.Png);
+  if (h.Depth < 8) png_set_expand_gray_1_2_4_to_8(s.Png);
+  if (hasTrns) png_set_tRNS_to_alpha(s.Png);
+  if ((h.ColourType & PNG_COLOR_MASK_COLOR) == 0 && asColour) png_set_gray_to_rgb(s.Png);
+  if (transparent) ComposeOver(s.Png, s.Background);
+  if (!asColour) {
+    s.Table = TTable::Grey;
+  } else if (palette != nullptr) {
+    // A colour image with a suggested palette is shown in that palette.
+    TakePalette(s, palette, paletteCount);
+    png_uint_16p histogram = nullptr;
+    png_get_hIST(s.Png, s.Info, &histogram);
+    png_set_quantize(s.Png, s.Palette.data(), paletteCount, 256, histogram, 1);
+  } else {
+    QuantiseToCube(s);
+  }
+}
+
+// Row by row into the bitmap's scan lines, top line first; an interlaced
+// image comes in several passes over the same lines. False when the rows
+// would not fit the bitmap.
+bool ReadRows(TDecodeState& s, const TPngHeader& h) {
+  const int passes = png_set_interlace_handling(s.Png);
+  png_read_update_info(s.Png, s.Info);
+  // Whatever the transformations, the rows must now be one byte per pixel,
+  // or they would not fit the bitmap's scan lines.
+  if (png_get_bit_depth(s.Png, s.Info) != 8 || png_get_channels(s.Png, s.Info) != 1) return false;
+  s.Image = QImage(static_cast<int>(h.Width), static_cast<int>(h.Height), QImage::Format_Indexed8);
+  if (s.Image.isNull() || png_get_rowbytes(s.Png, s.Info) > static_cast<png_size_t>(s.Image.bytesPerLine()))
+    return false;
+  for (int pass = 0; pass < passes; ++pass)
+    for (png_uint_32 y = 0; y < h.Height; ++y) png_read_row(s.Png, s.Image.scanLine(static_cast<int>(y)), nullptr);
+  png_read_end(s.Png, s.EndInfo);
+  return true;
+}
+
 // Sets up the transformations for the image in s.Info and reads it into
 // s.Image. Returns false on any error; libpng's errors arrive here by a long
 // jump. Kept out of line so that the jump buffer belongs to this frame only.
 [[gnu::noinline]] bool DecodeArmed(TDecodeState& s) {
   if (setjmp(png_jmpbuf(s.Png)) != 0) return false;
-
-  png_init_io(s.Png, s.File);
-  png_read_info(s.Png, s.Info);
-
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  int depth = 0;
-  int colourType = 0;
-  png_get_IHDR(s.Png, s.Info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
-  // libpng itself refuses sides beyond 1,000,000; the area needs a bound too.
-  if (width == 0 || height == 0 || std::uint64_t{width} * height > MaxPicturePixels) return false;
-
+  TPngHeader header;
+  if (!ReadHeader(s, header)) return false;
   const bool hasTrns = png_get_valid(s.Png, s.Info, PNG_INFO_tRNS) != 0;
-  const bool transparent = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns;
-  const bool greyBackground =
-      qRed(s.Background) == qGreen(s.Background) && qRed(s.Background) == qBlue(s.Background);
   png_colorp palette = nullptr;
   int paletteCount = 0;
-  const bool hasPalette = png_get_PLTE(s.Png, s.Info, &palette, &paletteCount) != 0 && paletteCount > 0;
-
-  if (colourType == PNG_COLOR_TYPE_PALETTE) {
-    // Keep the indexes; transparency is folded into the colour table below.
-    s.Table = TTable::Palette;
-    std::copy_n(palette, paletteCount, s.Palette.begin());
-    s.PaletteCount = paletteCount;
-    s.PaletteAlpha.fill(255);
-    png_bytep alpha = nullptr;
-    int alphaCount = 0;
-    if (hasTrns && png_get_tRNS(s.Png, s.Info, &alpha, &alphaCount, nullptr) != 0 && alpha != nullptr)
-      std::copy_n(alpha, std::min(alphaCount, paletteCount), s.PaletteAlpha.begin());
-    // The palette has at most 256 entries (libpng refuses more), so
-    // quantising to it would keep every index. The quantiser is not asked:
-    // it would only build an unused lookup table, and its plain mode reads
-    // its index table with unchecked pixel values.
-    png_set_packing(s.Png);
+  if (png_get_PLTE(s.Png, s.Info, &palette, &paletteCount) == 0 || paletteCount <= 0) palette = nullptr;
+  if (header.ColourType == PNG_COLOR_TYPE_PALETTE) {
+    KeepPaletteIndexes(s, palette, paletteCount, hasTrns);
   } else {
-    // Grey images stay grey unless their transparent parts must show a
-    // coloured background; then they take the colour path.
-    const bool asColour = (colourType & PNG_COLOR_MASK_COLOR) != 0 || (transparent && !greyBackground);
-    if (depth == 16) png_set_strip_16(s.Png);
-    if (depth < 8) png_set_expand_gray_1_2_4_to_8(s.Png);
-    if (hasTrns) png_set_tRNS_to_alpha(s.Png);
-    if ((colourType & PNG_COLOR_MASK_COLOR) == 0 && asColour) png_set_gray_to_rgb(s.Png);
-    if (transparent) ComposeOver(s.Png, s.Background);
-    if (!asColour) {
-      s.Table = TTable::Grey;
-    } else if (hasPalette) {
-      // A colour image with a suggested palette is shown in that palette.
-      s.Table = TTable::Palette;
-      std::copy_n(palette, paletteCount, s.Palette.begin());
-      s.PaletteCount = paletteCount;
-      s.PaletteAlpha.fill(255);
-      png_uint_16p histogram = nullptr;
-      png_get_hIST(s.Png, s.Info, &histogram);
-      png_set_quantize(s.Png, s.Palette.data(), paletteCount, 256, histogram, 1);
-    } else {
-      // Only the cube goes to the quantiser: a black filler entry ahead of
-      // it would win every tie with the cube's black. Indexes move up by
-      // CubeFirst after reading.
-      s.Table = TTable::Cube;
-      int i = 0;
-      for (int r = 0; r < 6; ++r)
-        for (int g = 0; g < 6; ++g)
-          for (int b = 0; b < 6; ++b)
-            s.Cube[i++] = png_color{static_cast<png_byte>(r * 51), static_cast<png_byte>(g * 51),
-                                    static_cast<png_byte>(b * 51)};
-      png_set_quantize(s.Png, s.Cube.data(), CubeEntries, 256, nullptr, 1);
-    }
+    ReduceToOneByte(s, header, hasTrns, palette, paletteCount);
   }
-  const int passes = png_set_interlace_handling(s.Png);
-  png_read_update_info(s.Png, s.Info);
-
-  // Whatever the transformations, the rows must now be one byte per pixel,
-  // or they would not fit the bitmap's scan lines.
-  if (png_get_bit_depth(s.Png, s.Info) != 8 || png_get_channels(s.Png, s.Info) != 1) return false;
-
-  s.Image = QImage(static_cast<int>(width), static_cast<int>(height), QImage::Format_Indexed8);
-  if (s.Image.isNull() || png_get_rowbytes(s.Png, s.Info) > static_cast<png_size_t>(s.Image.bytesPerLine()))
-    return false;
-  // Row by row into the bitmap's scan lines, top line first; an interlaced
-  // image comes in several passes over the same lines.
-  for (int pass = 0; pass < passes; ++pass)
-    for (png_uint_32 y = 0; y < height; ++y)
-      png_read_row(s.Png, s.Image.scanLine(static_cast<int>(y)), nullptr);
-  png_read_end(s.Png, s.EndInfo);
-  return true;
+  return ReadRows(s, header);
 }
 
 int Blend(int value, int alpha, int background) {

@@ -17,11 +17,11 @@ std::optional<QString> AskFileToWrite(QWidget* owner, const TDialogs::TFileQuest
   }
 }
 
-void ReportCannotWrite(QWidget* owner, const QString& path) {
-  Dialogs().Message(owner, "Error",
-                    path + " could not be written.  Make sure that the folder exists, that you may write to it, "
-                           "and that the disk is not full.",
-                    TDialogs::TIcon::Stop);
+void ReportCannotWrite(QWidget* owner, const QString& path, const QString& reason) {
+  QString text = path + " could not be written.  Make sure that the folder exists, that you may write to it, "
+                        "and that the disk is not full.";
+  if (!reason.isEmpty()) text += "\n\n" + reason.left(1).toUpper() + reason.mid(1) + ".";
+  Dialogs().Message(owner, "Error", text, TDialogs::TIcon::Stop);
 }
 
 QString FileNameFromTitle(const QString& title, const QString& extension) {

@@ -16,8 +16,9 @@ class QWidget;
 bool HasWildcards(const QString& fileName);
 // The chosen file, or none when the user cancelled.
 std::optional<QString> AskFileToWrite(QWidget* owner, const TDialogs::TFileQuestion& question);
-// Tells the user that the file could not be written (caption "Error").
-void ReportCannotWrite(QWidget* owner, const QString& path);
+// Tells the user that the file could not be written (caption "Error"),
+// with the reason when there is one.
+void ReportCannotWrite(QWidget* owner, const QString& path, const QString& reason = QString());
 // A file name made from a title: characters no file name may hold become
 // "_", at most 60 characters, then the extension ("WINDOW" for no title).
 QString FileNameFromTitle(const QString& title, const QString& extension);

@@ -31,7 +31,7 @@
 
 namespace {
 // The window icon for a node's kind; kinds not listed keep the default.
-QString IconFor(std::uint8_t kind) {
+QString IconFor(Kind kind) {
   switch (kind) {
     case Kind::Credit:
     case Kind::Comment:

@@ -29,100 +29,107 @@ TFlowEnd FlowItems(const TItemsHunk& document, int count, const TTextMeasure& me
   return flow.End();
 }
 
-void TFlow::AddItem(TZEBObject* item) {
-  const TFlowFrame& frame = Frame;
-  const TTextMeasure& measure = Measure;
-  TFlowSink& sink = Sink;
-  const int lineHeight = frame.LineHeight;
-  int x = X;
-  int y = Y;
-  int right = Right;
+namespace {
+// How many characters of an item's rest go on the current line, and whether
+// that breaks a word in two; 0 when none go there.
+struct TCut {
+  qsizetype Count = 0;
+  bool BrokenWord = false;
+};
 
+// A wrapping item: up to a space where the line's room ends; on paper a
+// first word wider than the whole line is broken where the room ends.
+TCut CutWrapping(TPrefixWidths& widths, const TTextMeasure& measure, const TFlowFrame& frame, QStringView rest,
+                 bool fixed, int x) {
+  const bool force = x == frame.Left;
+  int room = frame.BreakAt - x - frame.Reserve;
+  // A line narrower than the margins still takes a first word at the
+  // left margin; otherwise the item would never get placed.
+  if (force && room < 0) room = 0;
+  const qsizetype n = SplitString(widths, room, force);
+  if (frame.BreakWords && force && n > 0) {
+    // Only a first word wider than the whole line can be too wide here.
+    const int fit = FitCharacters(measure, fixed, rest.first(n), room);
+    if (fit < n) return {std::max(fit, 1), true};
+  }
+  return {n, false};
+}
+
+// An item that does not wrap: the whole rest, unless paper must break it;
+// then none at a line that already holds something.
+TCut CutUnwrapped(const TTextMeasure& measure, const TFlowFrame& frame, QStringView rest, bool fixed, int x) {
+  if (!frame.BreakWords) return {rest.size(), false};
+  const int fit = FitCharacters(measure, fixed, rest, frame.BreakAt - x);
+  if (fit == rest.size()) return {rest.size(), false};
+  if (fit == 0 && x != frame.Left) return {0, false};
+  return {std::max(fit, 1), true};
+}
+}  // namespace
+
+void TFlow::AddItem(TZEBObject* item) {
   if (item->KindCode() == Kind::PngObject) {
-    // A picture stands at the current x and pushes the line down; its own
-    // line flags play no part.
-    const QSize size = ImageSize ? ImageSize(*item) : QSize();
-    const int w = std::max(0, size.width());
-    const int h = std::max(0, size.height());
-    y = sink.Place(y, h);
-    sink.Add({{x, y, x + w, y + h}, 0, 0, item});
-    Right = std::max(right, x + w);
-    Y = y + h;
+    AddPicture(*item);
     return;
   }
+  AddText(*item);
+  if (item->EndsLine) NewLine();
+}
 
-  const bool fixed = item->UseFixedFont != 0;
-  const bool wraps = item->Wraps != 0;
-  QString& text = Text;
-  AssignItemText(text, *item);
+void TFlow::AddPicture(TZEBObject& item) {
+  // A picture stands at the current x and pushes the line down; its own
+  // line flags play no part.
+  const QSize size = ImageSize ? ImageSize(item) : QSize();
+  const int w = std::max(0, size.width());
+  const int h = std::max(0, size.height());
+  const int y = Sink.Place(Y, h);
+  Sink.Add({{X, y, X + w, y + h}, 0, 0, &item});
+  Right = std::max(Right, X + w);
+  Y = y + h;
+}
+
+void TFlow::AddText(TZEBObject& item) {
+  const bool fixed = item.UseFixedFont != 0;
+  const bool wraps = item.Wraps != 0;
+  AssignItemText(Text, item);
   qsizetype pos = 0;
-  while (pos < text.size()) {
-    const QStringView rest = QStringView(text).mid(pos);
+  while (pos < Text.size()) {
+    const QStringView rest = QStringView(Text).mid(pos);
     Widths.Reset(rest, fixed);
-    qsizetype n = rest.size();
-    bool brokenWord = false;
-    if (wraps) {
-      const bool force = x == frame.Left;
-      int room = frame.BreakAt - x - frame.Reserve;
-      // A line narrower than the margins still takes a first word at the
-      // left margin; otherwise the item would never get placed.
-      if (force && room < 0) room = 0;
-      n = SplitString(Widths, room, force);
-      if (frame.BreakWords && force && n > 0) {
-        // Only a first word wider than the whole line can be too wide here.
-        const int fit = FitCharacters(measure, fixed, rest.first(n), room);
-        if (fit < n) {
-          n = std::max(fit, 1);
-          brokenWord = true;
-        }
-      }
-    } else if (frame.BreakWords) {
-      const int fit = FitCharacters(measure, fixed, rest, frame.BreakAt - x);
-      if (fit == rest.size()) {
-        // The rest of the line fits.
-      } else if (fit == 0 && x != frame.Left) {
-        y += lineHeight;
-        x = frame.Left;
-        continue;
-      } else {
-        n = std::max(fit, 1);
-        brokenWord = true;
-      }
-    }
-    if (n == 0) {
-      if (x == frame.Left) {
+    const TCut cut = wraps ? CutWrapping(Widths, Measure, Frame, rest, fixed, X)
+                           : CutUnwrapped(Measure, Frame, rest, fixed, X);
+    if (cut.Count == 0) {
+      if (X == Frame.Left) {
         // Only a leading space gives 0 at the left margin (its first word
         // is too wide for the line): drop the space and try again here.
         ++pos;
       } else {
-        y += lineHeight;
-        x = frame.Left;
+        NewLine();
       }
       continue;
     }
-
-    const int gap = (brokenWord || (!item->SpaceAfter && n == rest.size())) ? 0 : (fixed ? SpaceFixed : SpaceMain);
-    const int w = Widths.Width(n);
-    y = sink.Place(y, lineHeight);
-    sink.Add({{x, y, x + w, y + lineHeight}, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(n), item});
+    PlacePiece(item, pos, cut.Count, cut.BrokenWord, wraps);
     // The space at a break is part of neither piece; a word broken in
     // two has none.
-    pos += brokenWord ? n : n + 1;
-    x += w + gap;
-    if (brokenWord || (x >= frame.BreakAt && wraps)) {
-      x -= gap;
-      right = std::max(right, x);
-      x = frame.Left;
-      y += lineHeight;
-    } else {
-      right = std::max(right, x);
-    }
+    pos += cut.BrokenWord ? cut.Count : cut.Count + 1;
   }
-  if (item->EndsLine) {
-    y += lineHeight;
-    x = frame.Left;
-  }
-  X = x;
-  Y = y;
-  Right = right;
+}
+
+void TFlow::PlacePiece(TZEBObject& item, qsizetype pos, qsizetype count, bool brokenWord, bool wraps) {
+  const bool last = pos + count == Text.size();
+  const int gap = (brokenWord || (!item.SpaceAfter && last)) ? 0 : (item.UseFixedFont ? SpaceFixed : SpaceMain);
+  const int w = Widths.Width(count);
+  const int lineHeight = Frame.LineHeight;
+  Y = Sink.Place(Y, lineHeight);
+  Sink.Add({{X, Y, X + w, Y + lineHeight}, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(count), &item});
+  X += w + gap;
+  // A line that ends here ends without the space after its last piece.
+  const bool lineEnds = brokenWord || (X >= Frame.BreakAt && wraps);
+  if (lineEnds) X -= gap;
+  Right = std::max(Right, X);
+  if (lineEnds) NewLine();
+}
+
+void TFlow::NewLine() {
+  X = Frame.Left;
+  Y += Frame.LineHeight;
 }

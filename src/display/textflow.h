@@ -60,6 +60,12 @@ class TFlow {
 
  private:
   void AddItem(TZEBObject* item);
+  void AddPicture(TZEBObject& item);
+  // The item's text in pieces, wrapped as its flags say.
+  void AddText(TZEBObject& item);
+  // Places count characters of the text from pos on the current line.
+  void PlacePiece(TZEBObject& item, qsizetype pos, qsizetype count, bool brokenWord, bool wraps);
+  void NewLine();
 
   const TTextMeasure& Measure;
   TFlowFrame Frame;

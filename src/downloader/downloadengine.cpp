@@ -90,17 +90,16 @@ class TRemovedAtEnd {
 // Why an unpacked file may not replace a hint file ("" when it loads as one),
 // said of "the file X in the archive".
 std::string HintFileRefusal(const std::string& path) {
-  TObjectList objects;
-  const TLoadResult loaded = LoadHintFile(path, objects, false);
-  ClearList(objects);
+  TLoadResult loaded = LoadHintFile(path, false);
+  ClearList(loaded.Objects);
   switch (loaded.Code) {
-    case LoadResult::Loaded:
+    case TLoadCode::Loaded:
       return std::string();
-    case LoadResult::ZipArchive:
+    case TLoadCode::ZipArchive:
       return "is itself a ZIP archive, not a hint file";
-    case LoadResult::NotHintFile:
+    case TLoadCode::NotHintFile:
       return "is not a hint file";
-    case LoadResult::BadChecksum:
+    case TLoadCode::BadChecksum:
       switch (loaded.Damage) {
         case TDamage::NestedTooDeep:
           return "is a damaged hint file (its hints nest too deep)";
@@ -109,7 +108,7 @@ std::string HintFileRefusal(const std::string& path) {
         default:
           return "is a damaged hint file (its checksum is wrong)";
       }
-    case LoadResult::OutOfMemory:
+    case TLoadCode::OutOfMemory:
       return "could not be checked: there was not enough memory to load it";
     default:
       return "could not be opened to be checked";
@@ -307,8 +306,7 @@ TDownloadEngine::TOutcome TDownloadEngine::DownloadOneFile(TFileRecord& record, 
       Http.Get();
     } catch (const THttpError& error) {
       if (sink.Failed()) return Failed(TFailure::Write, ReportWriteError(name, sink.Error(), form));
-      const bool aborted = error.ReasonPhrase == AbortedReason;
-      return Failed(aborted ? TFailure::Cancelled : TFailure::Transfer, ReportHttpError(name, error, form));
+      return Failed(error.Cancelled ? TFailure::Cancelled : TFailure::Transfer, ReportHttpError(name, error, form));
     }
     if (!sink.Commit()) return Failed(TFailure::Write, ReportWriteError(name, sink.Error(), form));
   }
@@ -371,7 +369,7 @@ TDownloadEngine::TOutcome TDownloadEngine::Unpack(TFileRecord& record, const std
 }
 
 TDialogs::TAnswer TDownloadEngine::ReportHttpError(const std::string& name, const THttpError& error, TReport form) {
-  if (error.ReasonPhrase == AbortedReason) {
+  if (error.Cancelled) {
     Status("Download cancelled.");
     return TDialogs::TAnswer::No;
   }

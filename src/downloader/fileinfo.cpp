@@ -42,13 +42,12 @@ TFileInfo::TFileInfo(const TFileInfo& other)
       FileLength(other.FileLength) {}
 
 std::string TFileInfo::GetText() const { return Title; }
-std::uint8_t TFileInfo::KindCode() const { return Kind::FileInfo; }
+Kind TFileInfo::KindCode() const { return Kind::FileInfo; }
 bool TFileInfo::IsNode() const { return false; }
 const char* TFileInfo::ClassName() const { return "TFileInfo"; }
 
-int TFileInfo::Open() {
+void TFileInfo::Open() {
   if (OpenHandler) OpenHandler(*this);
-  return 0;
 }
 
 void TFileInfo::ScanHeader(const std::string& path) {

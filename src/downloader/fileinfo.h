@@ -34,10 +34,10 @@ class TFileInfo : public TZEBObject {
   TFileInfo(const TFileInfo& other);
 
   std::string GetText() const override;
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   bool IsNode() const override;
   // Opens the described hint file through OpenHandler.
-  int Open() override;
+  void Open() override;
   const char* ClassName() const override;
 
   // Reads one cache record; false when the stream holds no complete record.

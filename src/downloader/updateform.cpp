@@ -62,20 +62,27 @@ TUpdateForm::TUpdateForm(QWidget* owner, TOptions& options, TDialogs& dialogs, s
   setWindowTitle("Download New Hints");
   resize(ScaledFrom96(dpi, 486), ScaledFrom96(dpi, 450));
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(MakeFilterBox());
+  layout->addLayout(MakeButtonRow());
+  layout->addWidget(MakeFileList(dpi), 1);
+  layout->addWidget(MakeStatusBox(dpi));
+  if (!Options.SkipUpdateBeforeDownload) ShowBeforeReminder(owner);
+}
 
-  auto* options_ = new QGroupBox("Set Update Options", this);
-  options_->setObjectName("GroupBox1");
-  auto* grid = new QGridLayout(options_);
-  RadioButton1 = new QRadioButton("Show all available ZEB files", options_);
+QGroupBox* TUpdateForm::MakeFilterBox() {
+  auto* box = new QGroupBox("Set Update Options", this);
+  box->setObjectName("GroupBox1");
+  auto* grid = new QGridLayout(box);
+  RadioButton1 = new QRadioButton("Show all available ZEB files", box);
   RadioButton1->setObjectName("RadioButton1");
   RadioButton1->setChecked(true);
-  RadioButton2 = new QRadioButton("Only show ZEB files released since...", options_);
+  RadioButton2 = new QRadioButton("Only show ZEB files released since...", box);
   RadioButton2->setObjectName("RadioButton2");
-  DateTimePicker1 = new QDateEdit(QDate::currentDate(), options_);
+  DateTimePicker1 = new QDateEdit(QDate::currentDate(), box);
   DateTimePicker1->setObjectName("DateTimePicker1");
   DateTimePicker1->setCalendarPopup(true);
   DateTimePicker1->setDisplayFormat(ShortDateFormat());
-  CheckBox1 = new QCheckBox("Do not show files that I have already downloaded", options_);
+  CheckBox1 = new QCheckBox("Do not show files that I have already downloaded", box);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setChecked(true);
   grid->addWidget(RadioButton1, 0, 0, 1, 2);
@@ -87,7 +94,10 @@ TUpdateForm::TUpdateForm(QWidget* owner, TOptions& options, TDialogs& dialogs, s
   connect(RadioButton2, &QRadioButton::clicked, this, [this] { FillFileListView(); });
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { FillFileListView(); });
   connect(DateTimePicker1, &QDateEdit::dateChanged, this, [this] { FillFileListView(); });
+  return box;
+}
 
+QHBoxLayout* TUpdateForm::MakeButtonRow() {
   auto* buttons = new QHBoxLayout;
   UpdateButton = Button("Update List", "UpdateButton", this);
   OptionsButton = Button("Options...", "OptionsButton", this);
@@ -104,7 +114,10 @@ TUpdateForm::TUpdateForm(QWidget* owner, TOptions& options, TDialogs& dialogs, s
   connect(DownloadButton, &QPushButton::clicked, this, &TUpdateForm::DownloadButtonClick);
   connect(StopButton, &QPushButton::clicked, this, &TUpdateForm::StopButtonClick);
   connect(CloseButton, &QPushButton::clicked, this, &TUpdateForm::reject);
+  return buttons;
+}
 
+QTreeWidget* TUpdateForm::MakeFileList(int dpi) {
   FileListView = new QTreeWidget(this);
   FileListView->setObjectName("FileListView");
   FileListView->setRootIsDecorated(false);
@@ -118,29 +131,28 @@ TUpdateForm::TUpdateForm(QWidget* owner, TOptions& options, TDialogs& dialogs, s
   FileListView->header()->setSectionsClickable(true);
   connect(FileListView->header(), &QHeaderView::sectionClicked, this, &TUpdateForm::ColumnClick);
   connect(FileListView, &QTreeWidget::itemDoubleClicked, this, [this] { DownloadFocusedRow(); });
+  return FileListView;
+}
 
-  auto* statusBox = new QGroupBox("Status", this);
-  statusBox->setObjectName("StatusBox");
-  auto* statusLayout = new QVBoxLayout(statusBox);
-  StatusText = new QLabel(statusBox);
+QGroupBox* TUpdateForm::MakeStatusBox(int dpi) {
+  auto* box = new QGroupBox("Status", this);
+  box->setObjectName("StatusBox");
+  auto* layout = new QVBoxLayout(box);
+  StatusText = new QLabel(box);
   StatusText->setObjectName("StatusText");
   StatusText->setWordWrap(true);
   StatusText->setTextFormat(Qt::PlainText);
   StatusText->setMinimumHeight(ScaledFrom96(dpi, 48));
-  statusLayout->addWidget(StatusText);
+  layout->addWidget(StatusText);
   Engine.ShowStatus = [this](const QString& text) { StatusText->setText(text); };
+  return box;
+}
 
-  layout->addWidget(options_);
-  layout->addLayout(buttons);
-  layout->addWidget(FileListView, 1);
-  layout->addWidget(statusBox);
-
-  if (!Options.SkipUpdateBeforeDownload) {
-    bool skipNext = Options.SkipUpdateBeforeDownload;
-    bool unused = false;
-    Questions.SkippableMessage(owner, "Download New Hints", BeforeReminder, false, skipNext, unused);
-    Options.SkipUpdateBeforeDownload = skipNext;
-  }
+void TUpdateForm::ShowBeforeReminder(QWidget* owner) {
+  bool skipNext = Options.SkipUpdateBeforeDownload;
+  bool unused = false;
+  Questions.SkippableMessage(owner, "Download New Hints", BeforeReminder, false, skipNext, unused);
+  Options.SkipUpdateBeforeDownload = skipNext;
 }
 
 TUpdateForm::~TUpdateForm() {

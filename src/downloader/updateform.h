@@ -16,6 +16,8 @@
 
 class QCheckBox;
 class QDateEdit;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -90,6 +92,13 @@ class TUpdateForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The parts of the dialog, top to bottom.
+  QGroupBox* MakeFilterBox();
+  QHBoxLayout* MakeButtonRow();
+  QTreeWidget* MakeFileList(int dpi);
+  QGroupBox* MakeStatusBox(int dpi);
+  // The reminder to connect to the Internet first, unless the user turned it off.
+  void ShowBeforeReminder(QWidget* owner);
   void RunDownloads(const std::vector<TFileRecord*>& records, bool clearProxy);
   int Compare(const TFileRecord& a, const TFileRecord& b) const;
 

@@ -69,10 +69,11 @@ bool ProxyReadsAsGiven(const std::string& host, const std::string& port) {
 }
 }  // namespace
 
-THttpError::THttpError(int statusCode, const std::string& reasonPhrase)
+THttpError::THttpError(int statusCode, const std::string& reasonPhrase, bool cancelled)
     : std::runtime_error(std::to_string(statusCode) + " " + reasonPhrase),
       StatusCode(statusCode),
-      ReasonPhrase(reasonPhrase) {}
+      ReasonPhrase(reasonPhrase),
+      Cancelled(cancelled) {}
 
 // One running request: the easy and multi handles, the notifiers of its
 // sockets, and what arrived so far.
@@ -374,7 +375,7 @@ void THttpCli::Finish() {
     if (OnDocBegin) OnDocBegin();
   }
   if (t.Begun && OnDocEnd) OnDocEnd();
-  if (!failure.empty()) throw THttpError(Status, Reason);
+  if (!failure.empty()) throw THttpError(Status, Reason, t.Aborted);
   if (Status >= 400) throw THttpError(Status, Reason);
 }
 
@@ -385,7 +386,7 @@ std::string THttpCli::FailureOf(const TTransfer& t) {
     Reason = reason;
     return reason;
   };
-  if (t.Aborted) return fail(404, AbortedReason);
+  if (t.Aborted) return fail(AbortedStatus, AbortedReason);
   if (!t.Done) return fail(500, "The transfer ended without an answer");
   if (t.TooLarge) return fail(413, "The document is larger than " + std::to_string(MaxBodyBytes >> 20) + " MB");
   if (t.WriteFailed) return fail(507, "The document could not be written to disk");

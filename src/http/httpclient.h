@@ -19,14 +19,18 @@
 
 // A failed request: a status code of 400 or more with its reason phrase
 // (connection failures carry a code and phrase of their own, below).
+// Cancelled tells a transfer that Abort ended: the user's choice, not a
+// failure of the server or the connection.
 class THttpError : public std::runtime_error {
  public:
-  THttpError(int statusCode, const std::string& reasonPhrase);
+  THttpError(int statusCode, const std::string& reasonPhrase, bool cancelled = false);
   int StatusCode;
   std::string ReasonPhrase;
+  bool Cancelled;
 };
 
-// The reason phrase of a transfer ended by Abort (status code 404).
+// The status code and reason phrase a transfer ended by Abort reports.
+inline constexpr int AbortedStatus = 404;
 inline constexpr const char* AbortedReason = "Connection aborted on request";
 
 class THttpCli : public QObject {
@@ -79,7 +83,8 @@ class THttpCli : public QObject {
   void Get();
   // The seconds the transfer of a document of this size may take.
   long DeadlineSeconds(std::int64_t declaredBytes) const;
-  // Ends the running transfer: Get fails with 404 "Connection aborted on request".
+  // Ends the running transfer: Get fails with an error that is Cancelled
+  // (404 "Connection aborted on request").
   void Abort();
   bool Busy() const { return Running; }
 

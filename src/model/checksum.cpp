@@ -100,6 +100,122 @@ bool ChecksumFromTrail(std::FILE* file, const TChecksumTrail& trail, std::int64_
 }
 }  // namespace
 
+namespace {
+// The lengths whose checksum is wanted: each candidate end P of the file
+// covers the bytes before P - 2. While the first byte 0x1A is still looked
+// for, its place gives one more candidate.
+struct TCandidates {
+  std::int64_t Size = 0;
+  std::vector<std::int64_t> Covered;
+  bool LookForEndOfText = false;
+
+  void Add(std::int64_t end) {
+    if (end >= 2 && end <= Size) Covered.push_back(end - 2);
+  }
+};
+
+// A nonzero replacingLength replaces every other candidate; else the end of
+// the data, the end of the file and 3 bytes past the first 0x1A.
+TCandidates CandidatesOf(std::int64_t size, std::int64_t dataEnd, std::int32_t replacingLength,
+                         const TChecksumTrail& trail) {
+  TCandidates candidates;
+  candidates.Size = size;
+  if (replacingLength != 0) {
+    candidates.Add(replacingLength);
+    return candidates;
+  }
+  if (dataEnd > 0) candidates.Add(dataEnd);
+  candidates.Add(size);
+  if (trail.EndOfText() >= 0) {
+    candidates.Add(trail.EndOfText() + 3);
+  } else {
+    candidates.LookForEndOfText = true;
+  }
+  return candidates;
+}
+
+// Covered lengths and the raw checksums of the bytes before them.
+using TSums = std::vector<std::pair<std::int64_t, std::uint16_t>>;
+
+// Lengths the trail covers take their checksum from it, and leave the
+// lengths still to be summed.
+void TakeSumsFromTrail(std::FILE* file, const TChecksumTrail& trail, TCandidates& candidates, TSums& sums) {
+  for (const std::int64_t length : candidates.Covered) {
+    std::uint16_t sum = 0;
+    if (length <= trail.End() && ChecksumFromTrail(file, trail, length, sum)) sums.emplace_back(length, sum);
+  }
+  std::erase_if(candidates.Covered, [&](std::int64_t length) { return length <= trail.End(); });
+}
+
+// Sums a block read at the offset on from c, noting the checksum at every
+// covered length inside the block (the byte at a stop is summed after it).
+std::uint16_t SumBlock(std::string_view block, std::int64_t offset, std::uint16_t c, TCandidates& candidates,
+                       TSums& sums) {
+  std::vector<std::int64_t>& covered = candidates.Covered;
+  const std::int64_t blockEnd = offset + static_cast<std::int64_t>(block.size());
+  std::size_t at = 0;
+  while (at < block.size()) {
+    // Take the nearest covered length inside this block as a stop.
+    std::int64_t stop = blockEnd;
+    for (const std::int64_t length : covered)
+      if (length >= offset + static_cast<std::int64_t>(at) && length < stop) stop = length;
+    const std::size_t until = static_cast<std::size_t>(stop - offset);
+    c = RawChecksum(block.substr(at, until - at), c);
+    at = until;
+    bool taken = false;
+    for (const std::int64_t length : covered)
+      if (length == stop) {
+        sums.emplace_back(length, c);
+        taken = true;
+      }
+    if (taken) std::erase(covered, stop);
+    if (at < block.size()) {
+      // Step past the stop by one byte.
+      c = RawChecksum(block.substr(at, 1), c);
+      ++at;
+    }
+  }
+  return c;
+}
+
+// One pass over the file after the trail, until every covered length has
+// its checksum and the first 0x1A was found (or the file ends); false when
+// the file cannot be read.
+bool SumRestOfFile(std::FILE* file, const TChecksumTrail& trail, TCandidates& candidates, TSums& sums) {
+  const auto moreWanted = [&] { return !candidates.Covered.empty() || candidates.LookForEndOfText; };
+  std::int64_t offset = trail.End();
+  std::uint16_t c = trail.Checkpoints().back().second;
+  if (moreWanted() && !SeekFileTo(file, offset)) return false;
+  std::vector<char> block(1 << 16);
+  while (moreWanted()) {
+    const std::size_t got = std::fread(block.data(), 1, block.size(), file);
+    if (got == 0) break;
+    if (candidates.LookForEndOfText) {
+      if (const void* z = std::memchr(block.data(), 0x1A, got)) {
+        candidates.LookForEndOfText = false;
+        candidates.Add(offset + (static_cast<const char*>(z) - block.data()) + 3);
+      }
+    }
+    c = SumBlock(std::string_view(block.data(), got), offset, c, candidates, sums);
+    offset += static_cast<std::int64_t>(got);
+    if (std::ferror(file)) return false;
+  }
+  return true;
+}
+
+// Whether the two bytes after any summed length hold its adjusted checksum,
+// low byte first. (A covered length equal to the file size never occurs.)
+bool AnyStoredSumMatches(std::FILE* file, const TSums& sums) {
+  for (const auto& [length, sum] : sums) {
+    unsigned char stored[2];
+    if (!SeekFileTo(file, length)) continue;
+    if (std::fread(stored, 1, 2, file) != 2) continue;
+    if (stored[0] + 256u * stored[1] == AdjustChecksum(sum)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool VerifyFileChecksum(const std::string& path, std::int64_t dataEnd, std::int32_t replacingLength,
                         const TChecksumTrail* trail) {
   std::unique_ptr<std::FILE, TFileCloser> file(OpenRegularFile(path));
@@ -108,80 +224,9 @@ bool VerifyFileChecksum(const std::string& path, std::int64_t dataEnd, std::int3
   if (size < 0) return false;
   const TChecksumTrail none;
   if (trail == nullptr || trail->End() > size) trail = &none;
-
-  // Each candidate end P covers the bytes before P - 2; keep those lengths.
-  std::vector<std::int64_t> covered;
-  const auto addCandidate = [&](std::int64_t end) {
-    if (end >= 2 && end <= size) covered.push_back(end - 2);
-  };
-  bool lookForEndOfText = replacingLength == 0;
-  if (replacingLength != 0) {
-    addCandidate(replacingLength);
-  } else {
-    if (dataEnd > 0) addCandidate(dataEnd);
-    addCandidate(size);
-    if (trail->EndOfText() >= 0) {
-      addCandidate(trail->EndOfText() + 3);
-      lookForEndOfText = false;
-    }
-  }
-  if (covered.empty() && !lookForEndOfText) return false;
-
-  // Lengths the trail covers take their checksum from it.
-  std::vector<std::pair<std::int64_t, std::uint16_t>> sums;
-  for (const std::int64_t length : covered) {
-    std::uint16_t sum = 0;
-    if (length <= trail->End() && ChecksumFromTrail(file.get(), *trail, length, sum)) sums.emplace_back(length, sum);
-  }
-  std::erase_if(covered, [&](std::int64_t length) { return length <= trail->End(); });
-
-  // One pass over the rest of the file, noting the checksum at every covered length.
-  std::int64_t offset = trail->End();
-  std::uint16_t c = trail->Checkpoints().back().second;
-  if ((!covered.empty() || lookForEndOfText) && !SeekFileTo(file.get(), static_cast<std::int64_t>(offset)))
-    return false;
-  std::vector<char> block(1 << 16);
-  bool endOfTextSeen = !lookForEndOfText;
-  while (!covered.empty() || !endOfTextSeen) {
-    const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-    if (got == 0) break;
-    if (!endOfTextSeen) {
-      if (const void* z = std::memchr(block.data(), 0x1A, got)) {
-        endOfTextSeen = true;
-        addCandidate(offset + (static_cast<const char*>(z) - block.data()) + 3);
-      }
-    }
-    std::size_t at = 0;
-    while (at < got) {
-      // Take the nearest covered length inside this block as a stop.
-      std::int64_t stop = offset + static_cast<std::int64_t>(got);
-      for (const std::int64_t length : covered)
-        if (length >= offset + static_cast<std::int64_t>(at) && length < stop) stop = length;
-      const std::size_t until = static_cast<std::size_t>(stop - offset);
-      c = RawChecksum(std::string_view(block.data() + at, until - at), c);
-      at = until;
-      bool taken = false;
-      for (const std::int64_t length : covered)
-        if (length == stop) {
-          sums.emplace_back(length, c);
-          taken = true;
-        }
-      if (taken) std::erase(covered, stop);
-      if (at < got) {
-        // Step past the stop by one byte.
-        c = RawChecksum(std::string_view(block.data() + at, 1), c);
-        ++at;
-      }
-    }
-    offset += static_cast<std::int64_t>(got);
-    if (std::ferror(file.get())) return false;
-  }
-  // A covered length equal to the file size never occurs (P <= size).
-  for (const auto& [length, sum] : sums) {
-    unsigned char stored[2];
-    if (!SeekFileTo(file.get(), static_cast<std::int64_t>(length))) continue;
-    if (std::fread(stored, 1, 2, file.get()) != 2) continue;
-    if (stored[0] + 256u * stored[1] == AdjustChecksum(sum)) return true;
-  }
-  return false;
+  TCandidates candidates = CandidatesOf(size, dataEnd, replacingLength, *trail);
+  if (candidates.Covered.empty() && !candidates.LookForEndOfText) return false;
+  TSums sums;
+  TakeSumsFromTrail(file.get(), *trail, candidates, sums);
+  return SumRestOfFile(file.get(), *trail, candidates, sums) && AnyStoredSumMatches(file.get(), sums);
 }

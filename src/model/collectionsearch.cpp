@@ -94,11 +94,11 @@ namespace {
 TFileSearch SearchOneFile(const std::string& path, const std::string& phrase) {
   TFileSearch found;
   found.Path = path;
-  TObjectList list;
-  const TLoadResult loaded = LoadHintFile(path, list, false);
+  TLoadResult loaded = LoadHintFile(path, false);
+  TObjectList& list = loaded.Objects;
   found.LoadCode = loaded.Code;
   found.LoadDamage = loaded.Damage;
-  if (found.LoadCode == LoadResult::Loaded) {
+  if (found.LoadCode == TLoadCode::Loaded) {
     if (THunk* root = ListRootNode(list)) {
       found.Title = root->Text;
       found.Rows = SearchRows(*root, phrase);

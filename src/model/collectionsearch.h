@@ -36,7 +36,7 @@ std::vector<TSearchRow> SearchRows(THunk& root, const std::string& phrase, TSear
 // did not load).
 struct TFileSearch {
   std::string Path;
-  int LoadCode = 0;
+  TLoadCode LoadCode = TLoadCode::Loaded;
   TDamage LoadDamage = TDamage::None;
   std::string Title;
   std::vector<TSearchRow> Rows;

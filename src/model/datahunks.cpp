@@ -5,7 +5,7 @@
 #include "model/loadcontext.h"
 
 TOverlayHunk::TOverlayHunk(std::string title, TZEBObject* owner) : THunk(std::move(title), owner) {}
-std::uint8_t TOverlayHunk::KindCode() const { return Kind::Overlay; }
+Kind TOverlayHunk::KindCode() const { return Kind::Overlay; }
 const char* TOverlayHunk::ClassName() const { return "TOverlayHunk"; }
 
 void TOverlayHunk::ReadBody(TLoadContext& context) {
@@ -37,13 +37,13 @@ void TDataHunk::ReadBody(TLoadContext& context) {
   context.SkipBodyLines(4, LineCount);
 }
 
-std::uint8_t TGIFaHunk::KindCode() const { return Kind::Gifa; }
+Kind TGIFaHunk::KindCode() const { return Kind::Gifa; }
 const char* TGIFaHunk::ClassName() const { return "TGIFaHunk"; }
-std::uint8_t TSoundHunk::KindCode() const { return Kind::Sound; }
+Kind TSoundHunk::KindCode() const { return Kind::Sound; }
 const char* TSoundHunk::ClassName() const { return "TSoundHunk"; }
 
 TLinkHunk::TLinkHunk(std::string title, TZEBObject* owner) : THunk(std::move(title), owner) {}
-std::uint8_t TLinkHunk::KindCode() const { return Kind::Link; }
+Kind TLinkHunk::KindCode() const { return Kind::Link; }
 const char* TLinkHunk::ClassName() const { return "TLinkHunk"; }
 
 void TLinkHunk::ReadBody(TLoadContext& context) {
@@ -74,6 +74,6 @@ std::string TLinkHunk::GetLabel() const {
 }
 
 TBlankHunk::TBlankHunk(std::string title, TZEBObject* owner) : THunk(std::move(title), owner) {}
-std::uint8_t TBlankHunk::KindCode() const { return Kind::Blank; }
+Kind TBlankHunk::KindCode() const { return Kind::Blank; }
 const char* TBlankHunk::ClassName() const { return "TBlankHunk"; }
 std::string TBlankHunk::GetText() const { return std::string(); }

@@ -11,7 +11,7 @@
 class TOverlayHunk : public THunk {
  public:
   TOverlayHunk(std::string title, TZEBObject* owner);
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   const char* ClassName() const override;
   void ReadBody(TLoadContext& context) override;
   void AppendDisplay(TItemsHunk& document) override;
@@ -36,7 +36,7 @@ class TDataHunk : public THunk {
 class TGIFaHunk : public TDataHunk {
  public:
   using TDataHunk::TDataHunk;
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   const char* ClassName() const override;
   void AppendDisplay(TItemsHunk& document) override;
 };
@@ -44,7 +44,7 @@ class TGIFaHunk : public TDataHunk {
 class TSoundHunk : public TDataHunk {
  public:
   using TDataHunk::TDataHunk;
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   const char* ClassName() const override;
   void AppendDisplay(TItemsHunk& document) override;
 };
@@ -54,7 +54,7 @@ class TLinkHunk : public THunk {
  public:
   // The caller sets TargetLine (search results use this).
   TLinkHunk(std::string title, TZEBObject* owner);
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   const char* ClassName() const override;
   // The label of the node the link refers to, or "" when there is none.
   std::string GetLabel() const override;
@@ -76,7 +76,7 @@ class TLinkHunk : public THunk {
 class TBlankHunk : public THunk {
  public:
   TBlankHunk(std::string title, TZEBObject* owner);
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   const char* ClassName() const override;
   // Always "": the title line of a blank entry is not shown.
   std::string GetText() const override;

@@ -32,7 +32,7 @@ void AppendMade(TItemsHunk& document, std::string text, bool endsLine) {
   item.release();
 }
 
-bool IsHintList(std::uint8_t kind) { return kind == Kind::Hint || kind == Kind::NestHint; }
+bool IsHintList(Kind kind) { return kind == Kind::Hint || kind == Kind::NestHint; }
 }  // namespace
 
 std::unique_ptr<TMetaTextHunk> MakeDocument(std::string title) {

@@ -11,12 +11,11 @@ THunk::THunk(std::string title, TZEBObject* owner)
 
 THunk::~THunk() { CloseWindow(); }
 
-std::uint8_t THunk::KindCode() const { return Kind::Unknown; }
+Kind THunk::KindCode() const { return Kind::Unknown; }
 bool THunk::IsNode() const { return true; }
 
-int THunk::Open() {
+void THunk::Open() {
   if (OpenHandler) OpenHandler(*this);
-  return 0;
 }
 
 const char* THunk::ClassName() const { return "THunk"; }

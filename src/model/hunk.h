@@ -25,10 +25,10 @@ class THunk : public TZEBObject {
   THunk(std::string title, TZEBObject* owner);
   ~THunk() override;
 
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   bool IsNode() const override;
   // Opens the node's window through OpenHandler; returns 0.
-  int Open() override;
+  void Open() override;
   const char* ClassName() const override;
 
   virtual std::string GetLabel() const;

@@ -9,7 +9,7 @@
 
 TIncentiveHunk::TIncentiveHunk(std::string title, TZEBObject* owner) : TItemsHunk(std::move(title), owner) {}
 
-std::uint8_t TIncentiveHunk::KindCode() const { return Kind::Incentive; }
+Kind TIncentiveHunk::KindCode() const { return Kind::Incentive; }
 const char* TIncentiveHunk::ClassName() const { return "TIncentiveHunk"; }
 
 void TIncentiveHunk::ReadBody(TLoadContext& context) {

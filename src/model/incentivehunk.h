@@ -12,7 +12,7 @@ class TIncentiveHunk : public TItemsHunk {
  public:
   TIncentiveHunk(std::string title, TZEBObject* owner);
 
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   const char* ClassName() const override;
   void ReadBody(TLoadContext& context) override;
 

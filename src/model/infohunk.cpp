@@ -8,7 +8,7 @@
 
 TInfoHunk::TInfoHunk(std::string title, TZEBObject* owner) : TItemsHunk(std::move(title), owner) {}
 
-std::uint8_t TInfoHunk::KindCode() const { return Kind::Info; }
+Kind TInfoHunk::KindCode() const { return Kind::Info; }
 const char* TInfoHunk::ClassName() const { return "TInfoHunk"; }
 
 void TInfoHunk::ReadBody(TLoadContext& context) {

@@ -13,7 +13,7 @@ class TInfoHunk : public TItemsHunk {
  public:
   TInfoHunk(std::string title, TZEBObject* owner);
 
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   const char* ClassName() const override;
   void ReadBody(TLoadContext& context) override;
 

@@ -23,18 +23,18 @@ void ApplyModeCommand(TItemsHunk& node, const std::string& command) {
   const char sign = command[1];
   if (letter == 'w' || letter == 'W') {
     if (sign == '+') {
-      node.LineMode = 2;
-      node.BreakMode = 1;
+      node.LineMode = LineMode::Paragraphs;
+      node.BreakMode = BreakMode::AtSpaces;
     } else if (sign == '-') {
-      node.LineMode = 1;
-      node.BreakMode = 2;
+      node.LineMode = LineMode::EveryLineEnds;
+      node.BreakMode = BreakMode::Never;
     } else {
-      node.LineMode = 0;
-      node.BreakMode = 0;
+      node.LineMode = LineMode::Automatic;
+      node.BreakMode = BreakMode::Default;
     }
   } else if (letter == 'p' || letter == 'P') {
-    if (sign == '+') node.FontMode = 2;
-    if (sign == '-') node.FontMode = 1;
+    if (sign == '+') node.FontMode = FontMode::Proportional;
+    if (sign == '-') node.FontMode = FontMode::Fixed;
   }
 }
 }  // namespace
@@ -78,7 +78,7 @@ void TItemsHunk::AssignLabels(const std::string& prefix) {
   for (std::size_t i = 0; i < Items.size(); ++i) {
     THunk* node = NodeAt(i);
     if (node == nullptr) continue;
-    const std::uint8_t kind = node->KindCode();
+    const Kind kind = node->KindCode();
     if (kind != Kind::Blank && kind != Kind::Link && kind != Kind::Overlay) ++counter;
     node->AssignLabels(prefix + std::to_string(counter) + ".");
   }
@@ -167,9 +167,9 @@ TItemFlags TItemsHunk::AddedFlags(bool node, std::size_t textSize, bool splitPie
   TItemFlags flags;
   flags.SpaceAfter = splitPiece ? 0 : 1;
   endsPrevious = false;
-  if (LineMode == 1) {
+  if (LineMode == LineMode::EveryLineEnds) {
     flags.EndsLine = 1;
-  } else if (LineMode == 2) {
+  } else if (LineMode == LineMode::Paragraphs) {
     flags.EndsLine = 0;
   } else {
     const bool forced = splitPiece || hadMarkup;
@@ -180,8 +180,8 @@ TItemFlags TItemsHunk::AddedFlags(bool node, std::size_t textSize, bool splitPie
       flags.EndsLine = (textSize < ShortLine && !forced) ? 1 : 0;
     }
   }
-  flags.UseFixedFont = FontMode == 1 ? 1 : 0;
-  flags.Wraps = BreakMode == 2 ? 0 : 1;
+  flags.UseFixedFont = FontMode == FontMode::Fixed ? 1 : 0;
+  flags.Wraps = BreakMode == BreakMode::Never ? 0 : 1;
   return flags;
 }
 

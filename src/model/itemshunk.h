@@ -14,6 +14,27 @@
 
 class TTextWriter;
 
+// The modes a node lays its items out in, as the "#w" and "#p" commands and
+// TEXT hunks set them; the numbers are the ones the tree dump prints.
+enum class LineMode : std::uint8_t {
+  Automatic = 0,      // short lines and nodes end their line, longer lines flow
+  EveryLineEnds = 1,  // every item ends its display line
+  Paragraphs = 2,     // items flow together into paragraphs
+};
+enum class BreakMode : std::uint8_t {
+  Default = 0,   // lines may break at spaces
+  AtSpaces = 1,  // the same, set by "#w+"
+  Never = 2,     // lines never break
+};
+enum class FontMode : std::uint8_t {
+  Default = 0,  // the proportional font
+  Fixed = 1,
+  Proportional = 2,
+};
+constexpr int CodeNumber(LineMode mode) { return static_cast<int>(mode); }
+constexpr int CodeNumber(BreakMode mode) { return static_cast<int>(mode); }
+constexpr int CodeNumber(FontMode mode) { return static_cast<int>(mode); }
+
 class TItemsHunk : public THunk {
  public:
   TItemsHunk(std::string title, TZEBObject* owner);
@@ -70,9 +91,9 @@ class TItemsHunk : public THunk {
   std::size_t NodeItemCount() const { return NodeItems; }
   std::size_t ItemCount() const { return Items.size(); }
 
-  std::uint8_t LineMode = 0;   // 0 automatic, 1 every line ends, 2 paragraphs
-  std::uint8_t BreakMode = 0;  // 2: lines never break at spaces
-  std::uint8_t FontMode = 0;   // 1: fixed-pitch font
+  ::LineMode LineMode = ::LineMode::Automatic;
+  ::BreakMode BreakMode = ::BreakMode::Default;
+  ::FontMode FontMode = ::FontMode::Default;
   std::uint8_t OwnsItems = 1;
   TItemList Items;
   // Set on a document while it is written out as it is built (see DecodeToText).

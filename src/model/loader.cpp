@@ -29,14 +29,14 @@ constexpr std::array<std::string_view, 15> Keywords = {
 constexpr std::size_t MaxKeyword = 79;
 constexpr int TableSize = 1000;
 
-std::uint8_t KeywordKind(const std::string& text) {
+Kind KeywordKind(const std::string& text) {
   const std::string keyword = UpperCaseAtoZ(text);
   for (std::size_t i = 0; i < Keywords.size(); ++i)
-    if (keyword == Keywords[i]) return static_cast<std::uint8_t>(i);
+    if (keyword == Keywords[i]) return static_cast<Kind>(i);
   return Kind::Unknown;
 }
 
-std::unique_ptr<THunk> MakeNode(std::uint8_t kind, TZEBObject* owner, bool inlineImages) {
+std::unique_ptr<THunk> MakeNode(Kind kind, TZEBObject* owner, bool inlineImages) {
   switch (kind) {
     case Kind::Comment:
     case Kind::Credit:
@@ -71,7 +71,7 @@ std::unique_ptr<THunk> MakeNode(std::uint8_t kind, TZEBObject* owner, bool inlin
 
 // Result of reading the 88a section: a code, and whether the newer section follows.
 struct T88aResult {
-  int Code = LoadResult::Loaded;
+  TLoadCode Code = TLoadCode::Loaded;
   bool NewerSectionFollows = false;
 };
 
@@ -88,7 +88,7 @@ T88aResult Read88aSection(THintReader& reader, TObjectList& list) {
   reader.ReadLine(line);
   if (line != "ZEB") {
     const bool zip = line.size() >= 2 && line[0] == 'P' && line[1] == 'K';
-    return {zip ? LoadResult::ZipArchive : LoadResult::NotHintFile, false};
+    return {zip ? TLoadCode::ZipArchive : TLoadCode::NotHintFile, false};
   }
   reader.ReadLine(line);
   list.push_back(std::make_unique<TMetaTextHunk>(line, nullptr, Kind::Subject));
@@ -148,7 +148,7 @@ T88aResult Read88aSection(THintReader& reader, TObjectList& list) {
     note->LineNumber = lastHint + 1;
     top->AddLine(note.release());
   }
-  return {LoadResult::Loaded, markerFound && !reader.AtEnd() && !reader.Failed()};
+  return {TLoadCode::Loaded, markerFound && !reader.AtEnd() && !reader.Failed()};
 }
 
 // Reads the hunks of the newer section into the list.
@@ -177,16 +177,23 @@ void ReadNewerSection(TLoadContext& context, TObjectList& list) {
   }
 }
 
+TLoadResult Failure(TLoadCode code, TDamage damage = TDamage::None) {
+  TLoadResult result;
+  result.Code = code;
+  result.Damage = damage;
+  return result;
+}
+
 TLoadResult Damaged(TObjectList& list, TDamage damage) {
   ClearList(list);
-  return {LoadResult::BadChecksum, damage, {}};
+  return Failure(TLoadCode::BadChecksum, damage);
 }
 
 TLoadResult LoadInto(const std::string& path, THintReader& reader, TObjectList& list, bool inlineImages) {
   const T88aResult first = Read88aSection(reader, list);
-  if (first.Code != LoadResult::Loaded) {
+  if (first.Code != TLoadCode::Loaded) {
     ClearList(list);
-    return {first.Code, TDamage::None, {}};
+    return Failure(first.Code);
   }
   if (reader.LineTooLong()) return Damaged(list, TDamage::LineTooLong);
   if (!first.NewerSectionFollows) return {};
@@ -230,7 +237,7 @@ THunk* ReadHunk(TLoadContext& context, TZEBObject* owner) {
   }
   ++context.LineCounter;
 
-  const std::uint8_t kind = KeywordKind(keyword);
+  const Kind kind = KeywordKind(keyword);
   std::unique_ptr<THunk> node = MakeNode(kind, owner, context.InlineImages);
   node->LineNumber = context.LineCounter;
   node->LineCount = count;
@@ -247,23 +254,25 @@ THunk* ReadHunk(TLoadContext& context, TZEBObject* owner) {
 }
 
 namespace {
-TLoadResult LoadCodeAndDamage(const std::string& path, TObjectList& list, bool inlineImages) {
+TLoadResult LoadCodeAndDamage(const std::string& path, bool inlineImages) {
+  TObjectList list;
   try {
     THintReader reader;
-    if (!reader.Open(path)) return {LoadResult::CannotOpen, TDamage::None, {}};
+    if (!reader.Open(path)) return Failure(TLoadCode::CannotOpen);
     if (reader.FileSize() >= TLoadContext::LargeFile) reader.TakeChecksumAside(path);
-    ClearList(list);
-    return LoadInto(path, reader, list, inlineImages);
+    TLoadResult result = LoadInto(path, reader, list, inlineImages);
+    if (result.Loaded()) result.Objects = std::move(list);
+    return result;
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
   ClearList(list);
-  return {LoadResult::OutOfMemory, TDamage::None, {}};
+  return Failure(TLoadCode::OutOfMemory);
 }
 }  // namespace
 
-TLoadResult LoadHintFile(const std::string& path, TObjectList& list, bool inlineImages) {
-  TLoadResult result = LoadCodeAndDamage(path, list, inlineImages);
+TLoadResult LoadHintFile(const std::string& path, bool inlineImages) {
+  TLoadResult result = LoadCodeAndDamage(path, inlineImages);
   result.Message = LoadErrorMessage(result.Code, path, result.Damage);
   return result;
 }
@@ -284,7 +293,7 @@ THunk* ListRootNode(const TObjectList& list) {
   return root != nullptr && root->IsNode() ? static_cast<THunk*>(root) : nullptr;
 }
 
-TZEBObject* FindByKind(const TObjectList& list, std::uint8_t kind) {
+TZEBObject* FindByKind(const TObjectList& list, Kind kind) {
   for (const auto& object : list)
     if (object->KindCode() == kind) return object.get();
   return nullptr;

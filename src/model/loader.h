@@ -14,17 +14,15 @@
 class THunk;
 class TLoadContext;
 
-using TObjectList = std::vector<std::unique_ptr<TZEBObject>>;
-
 // The exact line that ends the 88a section.
 inline constexpr const char* EndOf88aMarker = "** END OF 88A FORMAT **";
 
-// Loads the file into the list (emptied first unless the file cannot be
-// opened). With inlineImages, pictures show inside their owner's window.
+// Loads the file; its top-level list comes back in the result's Objects.
+// With inlineImages, pictures show inside their owner's window.
 // Hunks nested deeper than TLoadContext::MaxDepth allows, or a line longer
 // than THintReader::MaxLine, make the file damaged (code 2): the tree is
 // walked by recursion everywhere, and a line is held whole in memory.
-TLoadResult LoadHintFile(const std::string& path, TObjectList& list, bool inlineImages);
+TLoadResult LoadHintFile(const std::string& path, bool inlineImages);
 
 // Deletes every object of the list in order and empties it.
 void ClearList(TObjectList& list);
@@ -33,7 +31,7 @@ TZEBObject* ListRoot(const TObjectList& list);
 // ListRoot as a node (the 88a top node for the oldest files), or none.
 THunk* ListRootNode(const TObjectList& list);
 // The first object whose kind code is `kind`, or none.
-TZEBObject* FindByKind(const TObjectList& list, std::uint8_t kind);
+TZEBObject* FindByKind(const TObjectList& list, Kind kind);
 
 // The hunk factory: reads one hunk and makes its node, or none when the
 // header cannot be read or nesting is too deep (the context says so).

@@ -12,25 +12,25 @@ std::string GroupedNumber(std::size_t value) {
 }
 }  // namespace
 
-std::string LoadErrorMessage(int code, const std::string& path, TDamage damage) {
-  if (code == LoadResult::BadChecksum && damage == TDamage::NestedTooDeep)
+std::string LoadErrorMessage(TLoadCode code, const std::string& path, TDamage damage) {
+  if (code == TLoadCode::BadChecksum && damage == TDamage::NestedTooDeep)
     return "The hint file you have tried to open is damaged: its hints are nested more than " +
            std::to_string(TLoadContext::MaxDepth - 1) + " levels deep.";
-  if (code == LoadResult::BadChecksum && damage == TDamage::LineTooLong)
+  if (code == TLoadCode::BadChecksum && damage == TDamage::LineTooLong)
     return "The hint file you have tried to open is damaged: a line of its text is longer than " +
            GroupedNumber(THintReader::MaxLine) + " characters.";
   switch (code) {
-    case LoadResult::NotHintFile:
+    case TLoadCode::NotHintFile:
       return "The file you have tried to open is not a ZEB file.";
-    case LoadResult::BadChecksum:
+    case TLoadCode::BadChecksum:
       return "The hint file you have tried to open has been corrupted.  Try downloading it again, and contact "
              "the ZEB for support if you continue receive this error.";
-    case LoadResult::OutOfMemory:
+    case TLoadCode::OutOfMemory:
       return "Out of memory.  Close any open applications and try loading this file again.";
-    case LoadResult::ZipArchive:
+    case TLoadCode::ZipArchive:
       return "The file you have tried to open is a ZIP-compressed archive.  You must first uncompress .ZIP "
              "files before loading them into the ZEB reader.";
-    case LoadResult::CannotOpen:
+    case TLoadCode::CannotOpen:
       return path + " could not be opened.  Make sure that this file exists, and that no other application is "
                     "using it.";
     default:

@@ -6,4 +6,4 @@
 
 #include "model/loadresult.h"
 
-std::string LoadErrorMessage(int code, const std::string& path, TDamage damage = TDamage::Checksum);
+std::string LoadErrorMessage(TLoadCode code, const std::string& path, TDamage damage = TDamage::Checksum);

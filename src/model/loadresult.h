@@ -1,18 +1,29 @@
 #pragma once
 // What a load of a hint file ended with: a result code, for a damaged file
-// what is wrong with it, and the reader's message.
+// what is wrong with it, the reader's message, and the loaded objects.
 
+#include <memory>
 #include <string>
+#include <vector>
 
-// Result codes of LoadHintFile.
-namespace LoadResult {
-constexpr int Loaded = 0;
-constexpr int NotHintFile = 1;
-constexpr int BadChecksum = 2;  // a damaged file: see TDamage for what is wrong
-constexpr int OutOfMemory = 3;
-constexpr int ZipArchive = 4;
-constexpr int CannotOpen = 5;
-}  // namespace LoadResult
+#include "model/zebobject.h"
+
+// A top-level list: it owns its objects.
+using TObjectList = std::vector<std::unique_ptr<TZEBObject>>;
+
+// Result codes of LoadHintFile. The numbers are the ones the tools print
+// and return as their exit status.
+enum class TLoadCode {
+  Loaded = 0,
+  NotHintFile = 1,
+  BadChecksum = 2,  // a damaged file: see TDamage for what is wrong
+  OutOfMemory = 3,
+  ZipArchive = 4,
+  CannotOpen = 5,
+};
+
+// The code's number, as printed and returned.
+constexpr int CodeNumber(TLoadCode code) { return static_cast<int>(code); }
 
 // What is wrong with a file that loads with code 2.
 enum class TDamage {
@@ -23,11 +34,13 @@ enum class TDamage {
 };
 
 // The code, the damage for code 2, and for a failure the reader's message,
-// naming the file by the path it was loaded from.
+// naming the file by the path it was loaded from. The objects are the
+// file's top-level list when it loaded, and empty otherwise.
 struct TLoadResult {
-  int Code = LoadResult::Loaded;
+  TLoadCode Code = TLoadCode::Loaded;
   TDamage Damage = TDamage::None;
   std::string Message;
-  bool Loaded() const { return Code == LoadResult::Loaded; }
-  friend bool operator==(const TLoadResult& result, int code) { return result.Code == code; }
+  TObjectList Objects;
+  bool Loaded() const { return Code == TLoadCode::Loaded; }
+  friend bool operator==(const TLoadResult& result, TLoadCode code) { return result.Code == code; }
 };

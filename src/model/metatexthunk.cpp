@@ -15,10 +15,10 @@ THunkLine* MakeSeparator() {
   return separator;
 }
 
-TMetaTextHunk::TMetaTextHunk(std::string title, TZEBObject* owner, std::uint8_t kind)
+TMetaTextHunk::TMetaTextHunk(std::string title, TZEBObject* owner, ::Kind kind)
     : TItemsHunk(std::move(title), owner), Kind(kind) {}
 
-std::uint8_t TMetaTextHunk::KindCode() const { return Kind; }
+Kind TMetaTextHunk::KindCode() const { return Kind; }
 const char* TMetaTextHunk::ClassName() const { return "TMetaTextHunk"; }
 
 bool TMetaTextHunk::HoldsHints() const { return Kind == Kind::Hint || Kind == Kind::NestHint; }

@@ -9,9 +9,9 @@
 
 class TMetaTextHunk : public TItemsHunk {
  public:
-  TMetaTextHunk(std::string title, TZEBObject* owner, std::uint8_t kind);
+  TMetaTextHunk(std::string title, TZEBObject* owner, ::Kind kind);
 
-  std::uint8_t KindCode() const override;
+  ::Kind KindCode() const override;
   const char* ClassName() const override;
   void RestoreHintsShown(std::string& record) override;
   void SaveHintsShown(std::string& record) const override;
@@ -27,7 +27,7 @@ class TMetaTextHunk : public TItemsHunk {
   bool HoldsHints() const;
 
   std::int32_t HintsShown = 0;
-  std::uint8_t Kind;
+  ::Kind Kind;
 
  protected:
   bool OwnHintsShownValid() const override;

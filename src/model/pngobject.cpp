@@ -9,7 +9,7 @@
 
 TPNGObject::TPNGObject(std::string title, TZEBObject* owner) : TItemsHunk(std::move(title), owner) {}
 
-std::uint8_t TPNGObject::KindCode() const { return Kind::PngObject; }
+Kind TPNGObject::KindCode() const { return Kind::PngObject; }
 const char* TPNGObject::ClassName() const { return "TPNGObject"; }
 
 void TPNGObject::ReadBody(TLoadContext& context) { ReadPicture(context, LineCount); }
@@ -39,7 +39,7 @@ void TPNGObject::ForgetItem(TZEBObject* item) {
 
 THyperPNGHunk::THyperPNGHunk(std::string title, TZEBObject* owner) : TItemsHunk(std::move(title), owner) {}
 
-std::uint8_t THyperPNGHunk::KindCode() const { return Kind::HyperPng; }
+Kind THyperPNGHunk::KindCode() const { return Kind::HyperPng; }
 const char* THyperPNGHunk::ClassName() const { return "THyperPNGHunk"; }
 
 void THyperPNGHunk::ReadBody(TLoadContext& context) {

@@ -27,7 +27,7 @@ class TPNGObject : public TItemsHunk {
  public:
   TPNGObject(std::string title, TZEBObject* owner);
 
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   const char* ClassName() const override;
   // Reads line 3 and the regions of a hunk of `lines` lines.
   void ReadPicture(TLoadContext& context, std::int64_t lines);
@@ -50,7 +50,7 @@ class THyperPNGHunk : public TItemsHunk {
  public:
   THyperPNGHunk(std::string title, TZEBObject* owner);
 
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   const char* ClassName() const override;
   void ReadBody(TLoadContext& context) override;
 

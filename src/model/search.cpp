@@ -68,24 +68,24 @@ void TItemsHunk::SearchOwnText(const std::string& phrase, TItemsHunk& results) c
     std::vector<THunk*> way;
     for (const TZEBObject* node = this; node->Owner != nullptr; node = node->Owner)
       way.push_back(const_cast<THunk*>(static_cast<const THunk*>(node)));
-    results.LineMode = 2;
+    results.LineMode = LineMode::Paragraphs;
     for (auto step = way.rbegin(); step != way.rend(); ++step) {
       auto* link = new TLinkHunk((*step)->Text, *step);
       link->TargetLine = (*step)->LineNumber;
       results.AddItem(link, false, false);
       if (*step != this) results.AddItem(new THunkLine(":", nullptr), false, false);
     }
-    results.LineMode = 0;
+    results.LineMode = LineMode::Automatic;
     auto* end = new THunkLine(" ", nullptr);
     end->EndsLine = 1;
     results.AddLine(end);
   }
 }
 
-std::unique_ptr<TMetaTextHunk> FindInFile(THunk& root, const std::string& phrase, bool* found) {
+TFindResult FindInFile(THunk& root, const std::string& phrase) {
   auto results = std::make_unique<TMetaTextHunk>(SearchTitle(phrase), nullptr, Kind::Subject);
   root.Search(phrase, *results);
-  if (found != nullptr) *found = !results->Items.empty();
-  if (!results->Items.empty() && results->Items.front()->Text == " ") results->RemoveItem(results->Items.front());
-  return results;
+  const bool found = !results->Items.empty();
+  if (found && results->Items.front()->Text == " ") results->RemoveItem(results->Items.front());
+  return {std::move(results), found};
 }

@@ -11,7 +11,13 @@
 // "Search Results for "<phrase>"".
 std::string SearchTitle(const std::string& phrase);
 
-// Searches the root's tree; found tells whether any node matched. A leading
-// " " item (a match in the root's own text) is then removed, so a match in
-// the root alone gives an empty document although something was found.
-std::unique_ptr<TMetaTextHunk> FindInFile(THunk& root, const std::string& phrase, bool* found = nullptr);
+// What Find in File found: the results document, and whether any node matched.
+struct TFindResult {
+  std::unique_ptr<TMetaTextHunk> Results;
+  bool Found = false;
+};
+
+// Searches the root's tree. A leading " " item (a match in the root's own
+// text) is then removed, so a match in the root alone gives an empty
+// document although something was found.
+TFindResult FindInFile(THunk& root, const std::string& phrase);

@@ -7,7 +7,7 @@
 
 TTextHunk::TTextHunk(std::string title, TZEBObject* owner) : TItemsHunk(std::move(title), owner) {}
 
-std::uint8_t TTextHunk::KindCode() const { return Kind::Text; }
+Kind TTextHunk::KindCode() const { return Kind::Text; }
 const char* TTextHunk::ClassName() const { return "TTextHunk"; }
 
 void TTextHunk::ReadBody(TLoadContext& context) {
@@ -29,9 +29,9 @@ void TTextHunk::LoadDeferredData(TLoadContext& context) {
   if (reader.Failed()) return;
   const std::int64_t resume = reader.Tell();
   reader.Seek(DataOffset, false);
-  LineMode = 1;
-  if (TextFlags & 2) BreakMode = 2;
-  if (TextFlags & 1) FontMode = 1;
+  LineMode = LineMode::EveryLineEnds;
+  if (TextFlags & 2) BreakMode = BreakMode::Never;
+  if (TextFlags & 1) FontMode = FontMode::Fixed;
   // Every line counts with two line-end bytes, as the data is written with CR LF.
   std::int64_t read = 0;
   const TLineDecoder decoder = TLineDecoder::MaskedWith(mask, TMaskVariant::TextData);

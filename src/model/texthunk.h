@@ -11,7 +11,7 @@ class TTextHunk : public TItemsHunk {
  public:
   TTextHunk(std::string title, TZEBObject* owner);
 
-  std::uint8_t KindCode() const override;
+  Kind KindCode() const override;
   const char* ClassName() const override;
   void LoadDeferredData(TLoadContext& context) override;
   void ReadBody(TLoadContext& context) override;

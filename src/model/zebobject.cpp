@@ -12,9 +12,9 @@ TZEBObject::TZEBObject(std::string text, TZEBObject* owner, bool endsLine)
 
 std::string TZEBObject::GetText() const { return Text; }
 void TZEBObject::SetText(std::string text) { Text = std::move(text); }
-std::uint8_t TZEBObject::KindCode() const { return Kind::Abstract; }
+Kind TZEBObject::KindCode() const { return Kind::Abstract; }
 bool TZEBObject::IsNode() const { return false; }
-int TZEBObject::Open() { return 0; }
+void TZEBObject::Open() {}
 const char* TZEBObject::ClassName() const { return "TZEBObject"; }
 
 TZEBObject* TZEBObject::Root() {
@@ -28,7 +28,7 @@ THunkLine::THunkLine(std::string text, TZEBObject* owner)
 
 const char* THunkLine::ClassName() const { return "THunkLine"; }
 
-bool HasOwnWindow(std::uint8_t kind) {
+bool HasOwnWindow(Kind kind) {
   switch (kind) {
     case Kind::Subject:
     case Kind::Hint:

@@ -6,33 +6,36 @@
 #include <string>
 
 // Kind codes reported by KindCode(); the order is that of the kind-name table.
-namespace Kind {
-constexpr std::uint8_t Comment = 0;
-constexpr std::uint8_t Credit = 1;
-constexpr std::uint8_t Gifa = 2;
-constexpr std::uint8_t Hint = 3;
-constexpr std::uint8_t Subject = 4;
-constexpr std::uint8_t VerHunk = 5;
-constexpr std::uint8_t Blank = 6;
-constexpr std::uint8_t Incentive = 7;
-constexpr std::uint8_t Info = 8;
-constexpr std::uint8_t Link = 9;
-constexpr std::uint8_t NestHint = 10;
-constexpr std::uint8_t Text = 11;
-constexpr std::uint8_t HyperPng = 12;
-constexpr std::uint8_t Overlay = 13;
-constexpr std::uint8_t Sound = 14;
-constexpr std::uint8_t Unknown = 15;
-constexpr std::uint8_t PngObject = 16;
-constexpr std::uint8_t Abstract = 17;
-constexpr std::uint8_t FileInfo = 18;
-}  // namespace Kind
+enum class Kind : std::uint8_t {
+  Comment = 0,
+  Credit = 1,
+  Gifa = 2,
+  Hint = 3,
+  Subject = 4,
+  VerHunk = 5,
+  Blank = 6,
+  Incentive = 7,
+  Info = 8,
+  Link = 9,
+  NestHint = 10,
+  Text = 11,
+  HyperPng = 12,
+  Overlay = 13,
+  Sound = 14,
+  Unknown = 15,
+  PngObject = 16,
+  Abstract = 17,
+  FileInfo = 18,
+};
+
+// The kind's code, as printed and as an index of KindNames.
+constexpr int CodeNumber(Kind kind) { return static_cast<int>(kind); }
 
 // Whether a node of the kind opens a window of its own (a web page: a view)
 // when chosen: subjects, questions, comments, credits, the version and
 // information nodes, TEXT and pictures. Links, overlays, sounds and old
 // pictures act where they are.
-bool HasOwnWindow(std::uint8_t kind);
+bool HasOwnWindow(Kind kind);
 
 // The program's table of kind names, indexed by kind code 0 to 17.
 extern const char* const KindNames[18];
@@ -46,9 +49,9 @@ class TZEBObject {
 
   virtual std::string GetText() const;
   virtual void SetText(std::string text);
-  virtual std::uint8_t KindCode() const;
+  virtual Kind KindCode() const;
   virtual bool IsNode() const;
-  virtual int Open();
+  virtual void Open();
 
   // The C++ class name, for dumps of the tree.
   virtual const char* ClassName() const;

@@ -394,13 +394,13 @@ void TOptionsForm::done(int result) {
   QDialog::done(result);
 }
 
-bool RunOptionsDialog(QWidget* owner, TOptions& record, TDialogs& dialogs, bool* changedLook) {
+TOptionsOutcome RunOptionsDialog(QWidget* owner, TOptions& record, TDialogs& dialogs) {
   TOptions working = record;
   TOptionsForm form(owner, working, dialogs);
-  const bool ok = form.exec() == QDialog::Accepted;
-  if (changedLook != nullptr) *changedLook = ok && DisplayChanged(record, working);
-  if (ok) record = working;
-  return ok;
+  if (form.exec() != QDialog::Accepted) return {};
+  const TOptionsOutcome outcome{true, DisplayChanged(record, working)};
+  record = working;
+  return outcome;
 }
 
 bool RunDownloadingOptions(QWidget* owner, TOptions& record, TDialogs& dialogs) {

@@ -93,9 +93,14 @@ bool DisplayChanged(const TOptions& before, const TOptions& after);
 // (a root "/" stays as it is).
 std::string FolderWithSeparator(std::string folder);
 
-// Set Options on the record: true when OK was pressed. changedLook tells
-// whether the look of hint windows changed.
-bool RunOptionsDialog(QWidget* owner, TOptions& record, TDialogs& dialogs, bool* changedLook);
+// How Set Options ended: whether OK was pressed, and whether that changed
+// the look of hint windows.
+struct TOptionsOutcome {
+  bool Accepted = false;
+  bool ChangedLook = false;
+};
+// Set Options on the record.
+TOptionsOutcome RunOptionsDialog(QWidget* owner, TOptions& record, TDialogs& dialogs);
 // The download dialog's Options...: the "Downloading" page alone on a copy
 // of the record, copied back on OK (true).
 bool RunDownloadingOptions(QWidget* owner, TOptions& record, TDialogs& dialogs);

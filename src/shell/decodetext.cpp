@@ -6,13 +6,12 @@
 #include "fileio/atomicfile.h"
 #include "model/displaydocument.h"
 
-bool WriteDecodedText(THunk& root, const std::string& path) {
+std::string WriteDecodedText(THunk& root, const std::string& path) {
   // The text replaces the file only when all of it was written; a device
   // chosen as the output is written in place.
   TAtomicFile out(path, TAtomicFile::TLinks::Follow, 1 << 20);
-  if (!out.Open()) return false;
-  DecodeToText(root, out.Stream());
-  return out.Commit();
+  if (out.Open()) DecodeToText(root, out.Stream());
+  return out.Commit() ? std::string() : out.Error();
 }
 
 std::string OfferedFileName(const std::string& hintFilePath, const std::string& extension) {

@@ -6,9 +6,9 @@
 
 class THunk;
 
-// Writes the decoded file; false when the output could not be created or
-// written in full, and then no partial output is left behind.
-bool WriteDecodedText(THunk& root, const std::string& path);
+// Writes the decoded file; "" when it was written, else why the output
+// could not be created or written in full (no partial output is left behind).
+std::string WriteDecodedText(THunk& root, const std::string& path);
 // The initial name offered for an output made from the hint file (decoded
 // text, a web page): its base name with the extension ("HINTS.TXT" for
 // ".TXT" when no file name is known).

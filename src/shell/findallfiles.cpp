@@ -16,9 +16,8 @@ std::function<void(const TFileHit&)> TFileHit::OpenHandler;
 TFileHit::TFileHit(std::string text, std::string path, std::int32_t line)
     : THunk(std::move(text), nullptr), Path(std::move(path)), Line(line) {}
 
-int TFileHit::Open() {
+void TFileHit::Open() {
   if (OpenHandler) OpenHandler(*this);
-  return 0;
 }
 
 const char* TFileHit::ClassName() const { return "TFileHit"; }
@@ -43,7 +42,7 @@ std::unique_ptr<TMetaTextHunk> AllFilesResults(const std::vector<TFileSearch>& s
 std::string AllFilesSearchedNote(const std::vector<TFileSearch>& searched) {
   std::size_t failed = 0;
   for (const TFileSearch& file : searched)
-    if (file.LoadCode != 0) ++failed;
+    if (file.LoadCode != TLoadCode::Loaded) ++failed;
   const std::size_t read = searched.size() - failed;
   std::string note = "Searched " + std::to_string(read) + (read == 1 ? " hint file" : " hint files");
   if (failed > 0)

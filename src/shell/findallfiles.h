@@ -18,7 +18,7 @@ class TFileHit : public THunk {
  public:
   TFileHit(std::string text, std::string path, std::int32_t line);
   // Hands the hit to OpenHandler; nothing happens without one.
-  int Open() override;
+  void Open() override;
   const char* ClassName() const override;
 
   std::string Path;

@@ -34,8 +34,7 @@ void TZEBMain::FileDownloadClick() {
 }
 
 void TZEBMain::OptionsSetClick() {
-  bool changedLook = false;
-  if (RunOptionsDialog(this, Options, Dialogs(), &changedLook) && changedLook) RelayoutHintWindows();
+  if (RunOptionsDialog(this, Options, Dialogs()).ChangedLook) RelayoutHintWindows();
 }
 
 void TZEBMain::RelayoutHintWindows() {

@@ -125,7 +125,7 @@ TZEBMain::TZEBMain(std::string programDir, std::vector<std::string> arguments)
   RestorePlacement();
   if (Options.ShowOutline) ShowOutline(true);
   HelpFilePath = THomeFolder::HelpFile(ProgramDir);
-  LoadHintFile(HelpFilePath, HelpObjects, true);  // a missing help file only leaves the list empty
+  HelpObjects = LoadHintFile(HelpFilePath, true).Objects;  // a missing help file only leaves the list empty
   LoadRecentFiles();
   UpdateCommandStates();
 }
@@ -305,7 +305,7 @@ void TZEBMain::FileOpenClick() {
 void TZEBMain::ShowLoadError(const TLoadResult& result, const std::string& path) {
   const std::string message = LoadErrorMessage(result.Code, path, result.Damage);
   if (message.empty()) return;
-  if (result.Code == LoadResult::ZipArchive) {
+  if (result.Code == TLoadCode::ZipArchive) {
     if (Dialogs().Message(this, "Error", Text(message), TDialogs::TIcon::Stop, true) == TDialogs::TAnswer::Help &&
         !ShowHelpTopic("Unzipping ZIP Files"))
       Dialogs().Message(this, "Error", NoHelpFile, TDialogs::TIcon::None);
@@ -344,10 +344,8 @@ bool TZEBMain::OpenHintFileNow(const std::string& givenPath, bool quietFailure) 
   const std::string path = AbsoluteCleanPath(givenPath);
   // The new file loads into a list of its own: a file that fails to load
   // leaves the open one, and its windows, as they were.
-  TObjectList loaded;
-  const TLoadResult result = LoadHintFile(path, loaded, false);
+  TLoadResult result = LoadHintFile(path, false);
   if (!result.Loaded()) {
-    ClearList(loaded);
     // The message names the file as the user gave it.
     if (!quietFailure) ShowLoadError(result, givenPath);
     UpdateCommandStates();
@@ -359,7 +357,7 @@ bool TZEBMain::OpenHintFileNow(const std::string& givenPath, bool quietFailure) 
   if (SearchWindow) SearchWindow->CloseWindow();
   if (OutlinePaneWidget != nullptr) OutlinePaneWidget->SetRoot(nullptr);  // the old tree goes
   ClearList(FileObjects);
-  FileObjects = std::move(loaded);
+  FileObjects = std::move(result.Objects);
   THunk* root = FileRoot();
   // The program's own help file opened by hand: show the copy loaded at start.
   // The path is spelled with the platform's separators ("\\ZEBWIN.ZEB" on Windows).
@@ -413,13 +411,14 @@ void TZEBMain::MRU0Click(int slot) {
 // ---- commands on the open file ------------------------------------------------
 
 void TZEBMain::SaveOpenFileAs(const TDialogs::TFileQuestion& question,
-                              const std::function<bool(THunk& root, const std::string& path)>& write) {
+                              const std::function<std::string(THunk& root, const std::string& path)>& write) {
   THunk* root = FileRoot();
   if (root == nullptr) return;
   const auto path = AskFileToWrite(this, question);
   if (!path) return;
   const TBusyCursor busy;
-  if (!write(*root, path->toStdString())) ReportCannotWrite(this, *path);
+  const std::string error = write(*root, path->toStdString());
+  if (!error.empty()) ReportCannotWrite(this, *path, Text(error));
 }
 
 void TZEBMain::FileDecodeClick() {
@@ -439,7 +438,8 @@ void TZEBMain::FileSaveWebPageClick() {
   question.DefaultExtension = "html";
   SaveOpenFileAs(question, [this](THunk& root, const std::string& path) {
     std::string error;
-    return WriteWebPageFile(root, CurrentFilePath, path, TAtomicFile::TLinks::Follow, error) == TPageFileResult::Written;
+    WriteWebPageFile(root, CurrentFilePath, path, TAtomicFile::TLinks::Follow, error);
+    return error;
   });
 }
 
@@ -448,15 +448,14 @@ void TZEBMain::FileFindClick() {
   if (root == nullptr) return;
   const auto phrase = Dialogs().GetText(this, "Find Text", "Enter search phrase (it is not case-sensitive)", QString());
   if (!phrase) return;
-  bool found = false;
-  std::unique_ptr<TMetaTextHunk> results = FindInFile(*root, phrase->toStdString(), &found);
-  if (!found) {
-    Dialogs().Message(this, Text(results->Text), "No hints were found with the requested string.",
+  TFindResult found = FindInFile(*root, phrase->toStdString());
+  if (!found.Found) {
+    Dialogs().Message(this, Text(found.Results->Text), "No hints were found with the requested string.",
                       TDialogs::TIcon::Stop);
     return;
   }
   if (SearchWindow) SearchWindow->CloseWindow();
-  SearchWindow = ShowHintWindow(*results.release(), true);
+  SearchWindow = ShowHintWindow(*found.Results.release(), true);
 }
 
 void TZEBMain::FileInformationClick() {

@@ -173,9 +173,9 @@ class TZEBMain : public QMainWindow {
   // header is at the line (none: the top window).
   void OpenHintFileAt(const std::string& path, std::int32_t line);
   // Asks where to write the open file in some form, writes it there and
-  // tells the user when that failed.
+  // tells the user when that failed; write returns "" or why it failed.
   void SaveOpenFileAs(const TDialogs::TFileQuestion& question,
-                      const std::function<bool(THunk& root, const std::string& path)>& write);
+                      const std::function<std::string(THunk& root, const std::string& path)>& write);
   // Lays out and repaints every open hint window in the settings' look.
   void RelayoutHintWindows();
   // The display control of the active hint window, or none.

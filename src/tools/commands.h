@@ -47,7 +47,7 @@ int DownloadCommand(const TArgs& args, std::ostream& out, std::ostream& err);
 int PublishCommand(const TArgs& args, std::ostream& out, std::ostream& err);
 
 // Loads FILE for a command; on failure reports the reader's message.
-int LoadForCommand(const std::string& path, TObjectList& list, std::ostream& err);
+TLoadCode LoadForCommand(const std::string& path, TObjectList& list, std::ostream& err);
 
 // Loads FILE as the reader shows it once open (with its credits entry);
 // the loader's code, reported, or 1 when it holds no root. root is set

@@ -9,16 +9,16 @@
 
 int LoadTreeAsShown(const std::string& path, TObjectList& list, std::ostream& err, THunk*& root) {
   root = nullptr;
-  const int code = LoadForCommand(path, list, err);
-  if (code != LoadResult::Loaded) return code;
+  const TLoadCode code = LoadForCommand(path, list, err);
+  if (code != TLoadCode::Loaded) return CodeNumber(code);
   root = ListRootNode(list);
   if (root == nullptr) {
     err << "zebtool: " << path << " holds no hints to show\n";
-    return LoadResult::NotHintFile;
+    return CodeNumber(TLoadCode::NotHintFile);
   }
   // The tree as the reader shows it once the file is open.
   AppendCreditsEntry(list, *root);
-  return LoadResult::Loaded;
+  return ExitCode::Ok;
 }
 
 int WritePageFile(THunk& root, const std::string& hintFilePath, const std::string& outPath, TAtomicFile::TLinks links,
@@ -29,7 +29,7 @@ int WritePageFile(THunk& root, const std::string& hintFilePath, const std::strin
       return ExitCode::Ok;
     case TPageFileResult::HintFileUnreadable:
       err << "zebtool: " << error << "\n";
-      return LoadResult::CannotOpen;
+      return CodeNumber(TLoadCode::CannotOpen);
     case TPageFileResult::CannotWrite:
       break;
   }
@@ -49,7 +49,7 @@ int HtmlCommand(const TArgs& args, std::ostream& out, std::ostream& err) {
   if (!outPath.empty()) return WritePageFile(*root, path, outPath, TAtomicFile::TLinks::Follow, err);
   if (!WriteWebPage(*root, path, out)) {
     err << "zebtool: cannot read " << path << " again\n";
-    return LoadResult::CannotOpen;
+    return CodeNumber(TLoadCode::CannotOpen);
   }
   out.flush();
   return ExitCode::Ok;

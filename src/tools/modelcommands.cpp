@@ -71,32 +71,35 @@ int UsageError(std::ostream& err, const std::string& problem) {
   return ExitCode::Usage;
 }
 
-int LoadForCommand(const std::string& path, TObjectList& list, std::ostream& err) {
-  const TLoadResult result = LoadHintFile(path, list, false);
+TLoadCode LoadForCommand(const std::string& path, TObjectList& list, std::ostream& err) {
+  TLoadResult result = LoadHintFile(path, false);
   if (!result.Loaded()) err << result.Message << "\n";
+  list = std::move(result.Objects);
   return result.Code;
 }
 
 namespace {
-int Load(const std::string& path, TObjectList& list, std::ostream& err) { return LoadForCommand(path, list, err); }
+TLoadCode Load(const std::string& path, TObjectList& list, std::ostream& err) {
+  return LoadForCommand(path, list, err);
+}
 }  // namespace
 
 int TreeCommand(const TArgs& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) return UsageError(err, "tree takes one FILE");
   TObjectList list;
-  const int code = Load(args[0], list, err);
+  const TLoadCode code = Load(args[0], list, err);
   out << TreeToJson(code, list).dump() << "\n";
   DoneWithList(list);
-  return code;
+  return CodeNumber(code);
 }
 
 int VerifyCommand(const TArgs& args, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) return UsageError(err, "verify takes one FILE");
   TObjectList list;
-  const int code = Load(args[0], list, err);
-  if (code == LoadResult::Loaded) out << "ok\n";
+  const TLoadCode code = Load(args[0], list, err);
+  if (code == TLoadCode::Loaded) out << "ok\n";
   DoneWithList(list);
-  return code;
+  return CodeNumber(code);
 }
 
 int ReadFileAndOutput(const TArgs& args, const std::string& command, std::string& path, std::string& outPath,
@@ -122,8 +125,8 @@ int DecodeCommand(const TArgs& args, std::ostream& out, std::ostream& err) {
   if (!outPath.empty())
     if (const int refused = RefuseOutputsOverInputs({outPath}, {path}, err)) return refused;
   TObjectList list;
-  const int code = Load(path, list, err);
-  if (code != LoadResult::Loaded) return code;
+  const TLoadCode code = Load(path, list, err);
+  if (code != TLoadCode::Loaded) return CodeNumber(code);
   THunk* root = ListRootNode(list);
   int status = ExitCode::Ok;
   if (outPath.empty()) {
@@ -163,7 +166,7 @@ int SearchFolder(const std::string& folder, const std::string& phrase, std::ostr
   const volatile std::uint8_t noCancel = 0;
   for (const TFileSearch& file : SearchHintFiles(files, phrase, noCancel)) {
     const std::string name = std::filesystem::path(file.Path).filename().string();
-    if (file.LoadCode != LoadResult::Loaded) {
+    if (file.LoadCode != TLoadCode::Loaded) {
       err << "zebtool: skipped " << name << ": " << LoadErrorMessage(file.LoadCode, file.Path, file.LoadDamage)
           << "\n";
       continue;
@@ -179,8 +182,8 @@ int SearchCommand(const TArgs& args, std::ostream& out, std::ostream& err) {
   std::error_code error;
   if (std::filesystem::is_directory(args[0], error)) return SearchFolder(args[0], args[1], out, err);
   TObjectList list;
-  const int code = Load(args[0], list, err);
-  if (code != LoadResult::Loaded) return code;
+  const TLoadCode code = Load(args[0], list, err);
+  if (code != TLoadCode::Loaded) return CodeNumber(code);
   if (THunk* root = ListRootNode(list))
     for (const TSearchRow& row : SearchRows(*root, args[1], TSearchThreads::Two)) out << RowText(row) << "\n";
   DoneWithList(list);

@@ -44,8 +44,8 @@ int PrintCommand(const TArgs& args, std::ostream&, std::ostream& err) {
   if (const int refused = RefuseOutputsOverInputs({outPath}, {path}, err)) return refused;
 
   TObjectList list;
-  const int code = LoadForCommand(path, list, err);
-  if (code != LoadResult::Loaded) return code;
+  const TLoadCode code = LoadForCommand(path, list, err);
+  if (code != TLoadCode::Loaded) return CodeNumber(code);
   THunk* root = ListRootNode(list);
   if (root == nullptr) {
     ClearList(list);

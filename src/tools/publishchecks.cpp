@@ -97,12 +97,11 @@ int CheckFileNames(const std::vector<fs::path>& files, std::ostream& err) {
 
 int CheckFilesLoad(const std::vector<fs::path>& files, std::ostream& err) {
   for (const fs::path& file : files) {
-    TObjectList list;
-    const TLoadResult result = LoadHintFile(file.string(), list, false);
-    ClearList(list);
+    TLoadResult result = LoadHintFile(file.string(), false);
+    ClearList(result.Objects);
     if (result.Loaded()) continue;
     err << "zebtool: cannot publish " << file.string() << ": " << result.Message << "\n";
-    return result.Code;
+    return CodeNumber(result.Code);
   }
   return ExitCode::Ok;
 }

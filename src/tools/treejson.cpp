@@ -45,7 +45,7 @@ bool Utf8ToBytes(std::string_view utf8, std::string& bytes) {
 json ObjectToJson(const TZEBObject& object) {
   json out;
   out["class"] = object.ClassName();
-  out["kind"] = object.KindCode();
+  out["kind"] = CodeNumber(object.KindCode());
   out["text"] = BytesToUtf8(object.Text);
   out["flags"] = {object.EndsLine, object.IsRule, object.Wraps, object.UseFixedFont, object.SpaceAfter};
   if (!object.IsNode()) return out;
@@ -54,7 +54,7 @@ json ObjectToJson(const TZEBObject& object) {
   out["line"] = node.LineNumber;
   out["count"] = node.LineCount;
   if (const auto* items = dynamic_cast<const TItemsHunk*>(&node)) {
-    out["modes"] = {items->LineMode, items->BreakMode, items->FontMode};
+    out["modes"] = {CodeNumber(items->LineMode), CodeNumber(items->BreakMode), CodeNumber(items->FontMode)};
     json list = json::array();
     for (const TZEBObject* item : items->Items) list.push_back(ObjectToJson(*item));
     out["items"] = std::move(list);
@@ -94,8 +94,8 @@ json ObjectToJson(const TZEBObject& object) {
   return out;
 }
 
-json TreeToJson(int result, const TObjectList& list) {
+json TreeToJson(TLoadCode result, const TObjectList& list) {
   json objects = json::array();
   for (const auto& object : list) objects.push_back(ObjectToJson(*object));
-  return json{{"result", result}, {"objects", std::move(objects)}};
+  return json{{"result", CodeNumber(result)}, {"objects", std::move(objects)}};
 }

@@ -15,4 +15,4 @@ std::string BytesToUtf8(std::string_view bytes);
 bool Utf8ToBytes(std::string_view utf8, std::string& bytes);
 
 nlohmann::ordered_json ObjectToJson(const TZEBObject& object);
-nlohmann::ordered_json TreeToJson(int result, const TObjectList& list);
+nlohmann::ordered_json TreeToJson(TLoadCode result, const TObjectList& list);

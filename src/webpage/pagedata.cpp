@@ -83,8 +83,8 @@ class TPageDataWriter {
   }
 
   void WriteNode(THunk& node, int parent, bool inHint) {
-    const std::uint8_t kind = node.KindCode();
-    Out += "{\"k\":" + std::to_string(kind);
+    const Kind kind = node.KindCode();
+    Out += "{\"k\":" + std::to_string(CodeNumber(kind));
     // A title among hints gives away as much as the hint it stands in.
     if (inHint) {
       Out += ",\"s\":1,\"t\":";

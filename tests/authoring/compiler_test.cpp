@@ -58,7 +58,7 @@ class CompiledExample : public ::testing::Test {
     ASSERT_FALSE(Source.empty());
     Bytes = CompileHintSource(Source, DocsDir.string());
     LoadBytes(Bytes, Loaded);
-    ASSERT_EQ(Loaded.Code, LoadResult::Loaded);
+    ASSERT_EQ(Loaded.Code, TLoadCode::Loaded);
     ASSERT_EQ(Loaded.List.size(), 5u);  // 88a node, root, VERSION, INFO, INCENTIVE
     Root = static_cast<THunk*>(Loaded.List[1].get());
   }
@@ -96,7 +96,7 @@ TEST_F(CompiledExample, RootHoldsTheEntriesOfTheSource) {
   EXPECT_EQ(Root->Text, "The Castle");
   const auto* root = Items(Root);
   ASSERT_EQ(root->Items.size(), 4u);
-  const std::uint8_t kinds[] = {Kind::Comment, Kind::Subject, Kind::Subject, Kind::Credit};
+  const Kind kinds[] = {Kind::Comment, Kind::Subject, Kind::Subject, Kind::Credit};
   const char* titles[] = {"How to Use These Hints", "Outside", "Inside", "Thanks"};
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(root->Items[i]->KindCode(), kinds[i]) << i;
@@ -229,7 +229,7 @@ TEST_F(CompiledExample, IncentiveNamesTheLabelledEntryByItsLine) {
   kept.erase(incentive);
   TLoaded withDraft;
   LoadBytes(CompileHintSource(kept, DocsDir.string()), withDraft);
-  ASSERT_EQ(withDraft.Code, LoadResult::Loaded);
+  ASSERT_EQ(withDraft.Code, TLoadCode::Loaded);
   const THunk* draft = static_cast<THunk*>(withDraft.List[1].get())->FindByTitle("Draft Notes");
   ASSERT_NE(draft, nullptr);
   EXPECT_EQ(draft->KindCode(), Kind::Comment);
@@ -304,7 +304,7 @@ TEST(CompileSource, DataFilesUnknownHunksEscapesAndNumberedTargets) {
   const std::string bytes = CompileHintSource(source, dir.Path().string());
   TLoaded loaded;
   LoadBytes(bytes, loaded);
-  ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
   EXPECT_EQ(loaded.List[0]->Text, "Root");  // the 88a section takes the root's title
   auto* root = ListRootNode(loaded.List);
   ASSERT_NE(root, nullptr);
@@ -356,7 +356,7 @@ TEST(CompileSource, OldestGenerationIsThe88aSectionAlone) {
   EXPECT_EQ(bytes.find(EndOf88aMarker), std::string::npos);
   TLoaded loaded;
   LoadBytes(bytes, loaded);
-  ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
   ASSERT_EQ(loaded.List.size(), 1u);
   const auto* top = static_cast<THunk*>(loaded.List[0].get());
   EXPECT_EQ(top->Text, "Old Game");
@@ -393,7 +393,7 @@ TEST(CompileSource, BlankLinesBetweenTextLinesBecomeSpaceLines) {
       "@end\n";
   TLoaded loaded;
   LoadBytes(CompileHintSource(source, "."), loaded);
-  ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
   auto* root = ListRootNode(loaded.List);
   ASSERT_NE(root, nullptr);
   // Only blank lines between two text lines count; each one is one line.
@@ -466,7 +466,7 @@ TEST(CompileErrors, NestingDeeperThanTheReaderFollows) {
   {
     TLoaded loaded;
     LoadBytes(CompileHintSource(NestedSource(254), DocsDir.string()), loaded);
-    ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+    ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
     auto* root = dynamic_cast<TItemsHunk*>(ListRoot(loaded.List));
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->FindByTitle("Deepest question"), nullptr);

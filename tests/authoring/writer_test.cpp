@@ -247,7 +247,7 @@ TEST(Writer, OneCharacterNestHintLinesNeverReadAsSeparatorOrNesting) {
     file.Hunks = {Subject(title, {NestHint("Q", lines)})};
     TLoaded loaded;
     LoadBytes(file.Build(), loaded);
-    ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+    ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
     const auto* hint = dynamic_cast<const TMetaTextHunk*>(NodeTitled(loaded.List, "Q"));
     ASSERT_NE(hint, nullptr);
     std::vector<std::string> texts;
@@ -283,7 +283,7 @@ TEST(Writer, IncentiveLinesHoldNoMarkupSign) {
     file.Hunks = {Subject(title, {Hint("Kept?", {"Yes."})}), Incentive("List", lines)};
     TLoaded loaded;
     LoadBytes(file.Build(), loaded);
-    ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+    ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
     const auto* list = dynamic_cast<const TIncentiveHunk*>(FindByKind(loaded.List, Kind::Incentive));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Items.size(), expected.size());
@@ -368,7 +368,7 @@ TEST(Writer, LineCountsAndNumbersAreTheRealLines) {
 
     TLoaded loaded;
     LoadBytes(bytes, loaded);
-    ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+    ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
     std::size_t checked = 0;
     for (const auto& [title, hunk] : sample.Hunks) {
       const THunk* node = title == "Info" ? static_cast<THunk*>(FindByKind(loaded.List, Kind::Info))
@@ -399,7 +399,7 @@ TEST(Writer, DamagedHeadersAsAsked) {
 
   TLoaded loaded;
   LoadBytes(bytes, loaded);
-  ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
   const THunk* comment = NodeTitled(loaded.List, "Short");
   ASSERT_NE(comment, nullptr);
   EXPECT_EQ(comment->LineCount, 2);
@@ -439,7 +439,7 @@ TEST(Writer, ChecksumOptions) {
     }
     TLoaded loaded;
     LoadBytes(bytes, loaded);
-    EXPECT_EQ(loaded.Code, c.Code);
+    EXPECT_EQ(CodeNumber(loaded.Code), c.Code);
   }
 }
 
@@ -457,8 +457,8 @@ TEST(Writer, TextLimitCutsTheTextPart) {
     EXPECT_EQ(bytes.substr(limit + 1, 8), PngSignature);
     TLoaded loaded;
     LoadBytes(bytes, loaded);
-    EXPECT_GE(loaded.Code, 0);
-    EXPECT_LE(loaded.Code, 4);
+    EXPECT_GE(CodeNumber(loaded.Code), 0);
+    EXPECT_LE(CodeNumber(loaded.Code), 4);
   }
 }
 
@@ -472,7 +472,7 @@ TEST(Writer, LengthLineNamesTheChecksumPlace) {
         place == THintFileWriter::TChecksumPlace::FileEnd ? bytes.size() : TextEnd(bytes) + 3;
     TLoaded loaded;
     LoadBytes(bytes, loaded);
-    ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+    ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
     const auto* info = dynamic_cast<const TInfoHunk*>(FindByKind(loaded.List, Kind::Info));
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->FileLength, static_cast<std::int32_t>(expected));
@@ -489,7 +489,7 @@ TEST(Writer, EmbeddedDataOffsetsPointAtTheData) {
     const std::string bytes = sample.Writer.Build();
     TLoaded loaded;
     LoadBytes(bytes, loaded);
-    ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+    ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
 
     const auto* picture = dynamic_cast<const THyperPNGHunk*>(NodeTitled(loaded.List, "Picture"));
     ASSERT_NE(picture, nullptr);

@@ -194,8 +194,9 @@ struct TSuite {
       hunks.push_back(writer.HyperPng(picture.File.filename().string(), ReadBytes(picture.File)));
     writer.Hunks = {Subject("Pictures", hunks)};
     HintFile = Dir.Write("pictures.zeb", writer.Build());
-    TObjectList list;
-    if (LoadHintFile(HintFile, list, false) == LoadResult::Loaded) {
+    TLoadResult loaded = LoadHintFile(HintFile, false);
+    TObjectList& list = loaded.Objects;
+    if (loaded.Loaded()) {
       auto* root = dynamic_cast<TItemsHunk*>(ListRoot(list));
       for (std::size_t i = 0; root != nullptr && i < root->ItemCount() && i < Pictures.size(); ++i)
         if (auto* hyper = dynamic_cast<THyperPNGHunk*>(root->ItemAt(i)); hyper != nullptr && hyper->Image())

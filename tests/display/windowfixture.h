@@ -153,12 +153,15 @@ class WindowTest : public ::testing::Test {
   // Writes the file, loads it into List and returns its root node.
   TItemsHunk* Load(THintFileWriter& writer, bool inlineImages = false) {
     FilePath = Dir.Write("test.zeb", writer.Build());
-    EXPECT_EQ(LoadHintFile(FilePath, List, inlineImages), LoadResult::Loaded);
+    TLoadResult loaded = LoadHintFile(FilePath, inlineImages);
+    EXPECT_EQ(loaded.Code, TLoadCode::Loaded);
+    ClearList(List);
+    List = std::move(loaded.Objects);
     return dynamic_cast<TItemsHunk*>(ListRoot(List));
   }
 
   // A top node built in memory, owned by List.
-  TMetaTextHunk& MakeNode(const std::string& title, std::uint8_t kind) {
+  TMetaTextHunk& MakeNode(const std::string& title, Kind kind) {
     auto node = std::make_unique<TMetaTextHunk>(title, nullptr, kind);
     TMetaTextHunk& result = *node;
     List.push_back(std::move(node));
@@ -175,7 +178,7 @@ class WindowTest : public ::testing::Test {
     separator->Owner = &node;
     node.Append(separator);
   }
-  static TMetaTextHunk& AddChild(TItemsHunk& node, const std::string& title, std::uint8_t kind = Kind::Hint) {
+  static TMetaTextHunk& AddChild(TItemsHunk& node, const std::string& title, Kind kind = Kind::Hint) {
     auto* child = new TMetaTextHunk(title, &node, kind);
     child->EndsLine = 1;
     node.Append(child);

@@ -223,6 +223,22 @@ TEST_F(DownloadEngine, StopDuringATransferCancelsQuietly) {
   EXPECT_EQ(FileBytes(Hints.Path() / "SLOW.ZEB"), "old hints");
 }
 
+// A server's own 404 that reads as a stopped transfer is an error like any
+// other: only Stop cancels.
+TEST_F(DownloadEngine, AServersAbortedPhraseIsNoCancellation) {
+  TFileRecord record;
+  record.Title = "Odd";
+  record.FileName = "ODD.ZEB";
+  record.Url = Server.Url("/aborted");
+  Dialogs.AskAnswers = {TDialogs::TAnswer::Yes};
+  EXPECT_EQ(Engine.DownloadOneFile(record, true), TDownloadEngine::TOutcome::Failed);
+  EXPECT_EQ(Engine.LastFailure, TDownloadEngine::TFailure::Transfer);
+  EXPECT_FALSE(Engine.CancelRequested);
+  ASSERT_EQ(Dialogs.Asked.size(), 1u);
+  EXPECT_TRUE(Dialogs.Asked[0].Text.startsWith(
+      "An error occurred while downloading Odd hints (HTTP error 404: Connection aborted on request)."));
+}
+
 // Stop during the extraction: a ZIP error naming the abort; the old file
 // stays whole and the archive is removed.
 TEST_F(DownloadEngine, StopDuringTheExtractionLeavesTheOldFile) {

@@ -135,7 +135,7 @@ TEST(HeaderScan, UnreadableFileKeepsOnlyNameAndSize) {
 TEST(FileInfoItem, IsADisplayItemOfItsOwnKindShowingItsTitle) {
   TFileInfo info;
   info.Title = "Moonfall";
-  EXPECT_EQ(info.KindCode(), 18);
+  EXPECT_EQ(CodeNumber(info.KindCode()), 18);
   EXPECT_FALSE(info.IsNode());
   EXPECT_EQ(info.GetText(), "Moonfall");
   EXPECT_TRUE(info.EndsLine);

@@ -19,6 +19,7 @@ struct TResult {
   bool Ok = false;
   int Status = 0;
   std::string Reason;
+  bool Cancelled = false;
   std::string Body;
   int Begins = 0;
   int Ends = 0;
@@ -40,6 +41,7 @@ TResult Fetch(THttpCli& http, const std::string& url) {
   } catch (const THttpError& error) {
     EXPECT_EQ(error.StatusCode, http.StatusCode());
     EXPECT_EQ(error.ReasonPhrase, http.ReasonPhrase());
+    result.Cancelled = error.Cancelled;
   }
   result.Status = http.StatusCode();
   result.Reason = http.ReasonPhrase();
@@ -130,6 +132,7 @@ TEST(HttpClient, FailuresCarryAStatusCodeAndAReasonPhrase) {
     EXPECT_FALSE(result.Ok);
     EXPECT_EQ(result.Status, c.Status);
     EXPECT_NE(result.Reason.find(c.Reason), std::string::npos) << result.Reason;
+    EXPECT_FALSE(result.Cancelled) << "a failure is no cancellation";
     if (c.Status == 404 || c.Status == 500) {
       EXPECT_EQ(result.Begins, 0) << "an error page is no document";
     }
@@ -167,6 +170,7 @@ TEST(HttpClient, AStalledTransferKeepsTheLoopRunningAndAbortEndsIt) {
   const TResult result = Fetch(http, server.Url("/stall"));
   ticker.stop();
   EXPECT_FALSE(result.Ok);
+  EXPECT_TRUE(result.Cancelled);
   EXPECT_EQ(result.Status, 404);
   EXPECT_EQ(result.Reason, AbortedReason);
   EXPECT_GE(ticks, 5);

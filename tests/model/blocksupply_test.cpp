@@ -116,8 +116,9 @@ TEST(Loader, AFileLargeEnoughToPrepareItsMemoryAheadLoadsEveryLine) {
   const TTempDir dir;
   const std::string path = dir.Write("large.zeb", writer.Build());
 
-  TObjectList list;
-  ASSERT_EQ(LoadHintFile(path, list, false).Code, LoadResult::Loaded);
+  TLoadResult loaded = LoadHintFile(path, false);
+  ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
+  TObjectList& list = loaded.Objects;
   THunk* root = ListRootNode(list);
   ASSERT_NE(root, nullptr);
   const auto& subject = static_cast<TMetaTextHunk&>(*root);

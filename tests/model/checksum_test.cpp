@@ -143,16 +143,17 @@ TEST(ChecksumThread, TrailsTheWholeFileAndALargeDamagedFileStillFails) {
   writer.Hunks = {Subject("Root", questions)};
   std::string file = writer.Build();
   ASSERT_GE(static_cast<std::int64_t>(file.size()), TLoadContext::LargeFile);
-  TObjectList list;
-  EXPECT_EQ(LoadHintFile(dir.Write("large.zeb", file), list, false).Code, LoadResult::Loaded);
-  ClearList(list);
+  TLoadResult loaded = LoadHintFile(dir.Write("large.zeb", file), false);
+  EXPECT_EQ(loaded.Code, TLoadCode::Loaded);
+  ClearList(loaded.Objects);
   // A byte of a hint in the middle and one of the last hint: hint lines are
   // kept scrambled in the file, so their plain words are not found there.
   for (const std::size_t at : {file.size() / 2, file.rfind("Q74999") + 3}) {
     ASSERT_LT(at, file.size());
     std::string damaged = file;
     damaged[at] = static_cast<char>(damaged[at] ^ 0x01);
-    EXPECT_EQ(LoadHintFile(dir.Write("damaged.zeb", damaged), list, false).Code, LoadResult::BadChecksum) << at;
-    EXPECT_TRUE(list.empty());
+    const TLoadResult result = LoadHintFile(dir.Write("damaged.zeb", damaged), false);
+    EXPECT_EQ(result.Code, TLoadCode::BadChecksum) << at;
+    EXPECT_TRUE(result.Objects.empty());
   }
 }

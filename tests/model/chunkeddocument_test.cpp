@@ -17,7 +17,7 @@ namespace {
 
 THunk* LoadRoot(THintFileWriter& writer, TLoaded& loaded) {
   LoadBytes(writer.Build(), loaded, false);
-  EXPECT_EQ(loaded.Code, LoadResult::Loaded);
+  EXPECT_EQ(loaded.Code, TLoadCode::Loaded);
   return ListRootNode(loaded.List);
 }
 

@@ -49,7 +49,7 @@ TEST(CollectionSearch, RowsOfEveryFileInOrderAndFailuresReported) {
   EXPECT_EQ(found[0].Rows[0].Titles, (std::vector<std::string>{"Outside", "How do I cross the moat?"}));
   ASSERT_EQ(found[0].Rows[0].Lines.size(), 2u);
   EXPECT_GT(found[0].Rows[0].Lines[1], found[0].Rows[0].Lines[0]);
-  EXPECT_EQ(found[1].LoadCode, LoadResult::NotHintFile);
+  EXPECT_EQ(found[1].LoadCode, TLoadCode::NotHintFile);
   EXPECT_TRUE(found[1].Rows.empty());
   EXPECT_EQ(found[2].Title, "Castle Two");
   EXPECT_EQ(found[3].Rows.size(), 1u);
@@ -93,8 +93,9 @@ TEST(CollectionSearch, TwoThreadsGiveTheRowsOfOneInOrder) {
     writer.Hunks = {Subject("Root", children)};
     const std::string path = (dir.Path() / ("S" + std::to_string(subjects) + ".ZEB")).string();
     writer.Save(path);
-    TObjectList list;
-    ASSERT_EQ(LoadHintFile(path, list, false).Code, LoadResult::Loaded);
+    TLoadResult loaded = LoadHintFile(path, false);
+    ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
+    TObjectList& list = loaded.Objects;
     THunk* root = ListRootNode(list);
     const auto one = SearchRows(*root, "barrel", TSearchThreads::One);
     const auto two = SearchRows(*root, "barrel", TSearchThreads::Two);

@@ -45,7 +45,7 @@ std::string Lines(const std::vector<std::string>& lines) {
 // Loads the writer's file; the root node, or none (with a failure) when it did not load.
 THunk* LoadRoot(THintFileWriter& writer, TLoaded& loaded, bool inlineImages = false) {
   LoadBytes(writer.Build(), loaded, inlineImages);
-  EXPECT_EQ(loaded.Code, LoadResult::Loaded);
+  EXPECT_EQ(loaded.Code, TLoadCode::Loaded);
   return ListRootNode(loaded.List);
 }
 

@@ -194,26 +194,26 @@ TEST(HintReaderLines, ANumberFollowedByOtherCharactersFails) {
 TEST(FirstLine, OnlyExactlyZebOpensAFile) {
   struct TCase {
     std::string FirstLine;
-    int Code;
+    TLoadCode Code;
   } cases[] = {
-      {"ZEB\r\n", LoadResult::Loaded},
-      {"ZEB\n", LoadResult::Loaded},
-      {"ZEB \r\n", LoadResult::NotHintFile},
-      {" ZEB\r\n", LoadResult::NotHintFile},
-      {"zeb\r\n", LoadResult::NotHintFile},
-      {"ZEB\r\r\n", LoadResult::NotHintFile},  // the line is "ZEB" and a CR
-      {"ZEBRA\r\n", LoadResult::NotHintFile},
-      {"\r\n", LoadResult::NotHintFile},
-      {"P\r\n", LoadResult::NotHintFile},
-      {"Pk\r\n", LoadResult::NotHintFile},
-      {"PK\r\n", LoadResult::ZipArchive},
-      {std::string("PK\x03\x04\x14\x00\x00\x00", 8), LoadResult::ZipArchive},
+      {"ZEB\r\n", TLoadCode::Loaded},
+      {"ZEB\n", TLoadCode::Loaded},
+      {"ZEB \r\n", TLoadCode::NotHintFile},
+      {" ZEB\r\n", TLoadCode::NotHintFile},
+      {"zeb\r\n", TLoadCode::NotHintFile},
+      {"ZEB\r\r\n", TLoadCode::NotHintFile},  // the line is "ZEB" and a CR
+      {"ZEBRA\r\n", TLoadCode::NotHintFile},
+      {"\r\n", TLoadCode::NotHintFile},
+      {"P\r\n", TLoadCode::NotHintFile},
+      {"Pk\r\n", TLoadCode::NotHintFile},
+      {"PK\r\n", TLoadCode::ZipArchive},
+      {std::string("PK\x03\x04\x14\x00\x00\x00", 8), TLoadCode::ZipArchive},
   };
   for (const TCase& c : cases) {
     // The rest is an oldest-generation file, which needs no checksum.
     auto loaded = LoadFile(c.FirstLine + "Title\r\n1 0\r\nnote\r\n");
     EXPECT_EQ(loaded->Code, c.Code) << "first line [" << c.FirstLine << "]";
-    EXPECT_EQ(loaded->List.empty(), c.Code != LoadResult::Loaded) << c.FirstLine;
+    EXPECT_EQ(loaded->List.empty(), c.Code != TLoadCode::Loaded) << c.FirstLine;
   }
 }
 
@@ -242,8 +242,8 @@ TEST(LineEnds, FileWithLfOnlyLoadsTheSameTreeAsWithCrLf) {
   lf.LineEnd = "\n";
   auto a = LoadFile(crlf.Build());
   auto b = LoadFile(lf.Build());
-  ASSERT_EQ(a->Code, LoadResult::Loaded);
-  ASSERT_EQ(b->Code, LoadResult::Loaded);
+  ASSERT_EQ(a->Code, TLoadCode::Loaded);
+  ASSERT_EQ(b->Code, TLoadCode::Loaded);
   const std::string tree = DumpList(a->List);
   EXPECT_EQ(DumpList(b->List), tree);
   // The comparison means something only if the tree was read in full.
@@ -259,7 +259,7 @@ TEST(LineEnds, NothingAfterTheFirst0x1AIsReadAsText) {
   // Data that looks like lines of text, after the 0x1A.
   w.AddBlob("more\r\n3 COMMENT\r\nHidden\r\nline\r\n");
   auto loaded = LoadFile(w.Build());
-  ASSERT_EQ(loaded->Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
   TItemsHunk* root = NewerRoot(*loaded);
   ASSERT_NE(root, nullptr);
   ASSERT_EQ(root->ItemCount(), 1u);
@@ -277,7 +277,7 @@ TEST(HunkHeader, KeywordIsTheRestOfTheLineAfterOneSeparator) {
   struct TCase {
     std::string Separator;
     std::string Keyword;
-    std::uint8_t Kind;
+    ::Kind Kind;
   } cases[] = {
       {" ", "SUBJECT", Kind::Subject},
       {" ", "subject", Kind::Subject},
@@ -300,7 +300,7 @@ TEST(HunkHeader, KeywordIsTheRestOfTheLineAfterOneSeparator) {
     w.Hunks = {Subject("Root", {probe, after})};
     auto loaded = LoadFile(w.Build());
     const std::string what = "[" + c.Separator + "][" + c.Keyword + "]";
-    ASSERT_EQ(loaded->Code, LoadResult::Loaded) << what;
+    ASSERT_EQ(loaded->Code, TLoadCode::Loaded) << what;
     TItemsHunk* root = NewerRoot(*loaded);
     ASSERT_NE(root, nullptr) << what;
     ASSERT_EQ(root->ItemCount(), 2u) << what;
@@ -330,7 +330,7 @@ TEST(HunkHeader, LinkReadsThreeLinesWhateverItsCountSays) {
   auto hint = Hint("Question", {"Answer"});
   w.Hunks = {Subject("Root", {target, link, hint})};
   auto loaded = LoadFile(w.Build());
-  ASSERT_EQ(loaded->Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
   TItemsHunk* root = NewerRoot(*loaded);
   ASSERT_NE(root, nullptr);
   // Lines 4 and 5 of the "5 LINK" hunk are the header and title of the HINT.
@@ -396,7 +396,7 @@ TEST(LineThreeNumbers, OneTrailingCharacterIsSkippedWithTheLineEnd) {
         w.Hunks = {Subject("Root", {probe, after})};
         auto loaded = LoadFile(w.Build());
         const std::string what = std::string(c.What) + (lineEnd[0] == '\n' ? " LF" : " CRLF") + " [" + trailing + "]";
-        ASSERT_EQ(loaded->Code, LoadResult::Loaded) << what;
+        ASSERT_EQ(loaded->Code, TLoadCode::Loaded) << what;
         TItemsHunk* root = NewerRoot(*loaded);
         ASSERT_NE(root, nullptr) << what;
         ASSERT_EQ(root->ItemCount(), 2u) << what;
@@ -456,11 +456,11 @@ TEST(ChecksumPlaces, AcceptedAtAnyCandidateAndOnlyThere) {
   struct TCase {
     const char* What;
     std::function<std::string()> Bytes;
-    int Code;
+    TLoadCode Code;
   } cases[] = {
-      {"at the end of the file", [] { return SmallNewerFile().Build(); }, LoadResult::Loaded},
+      {"at the end of the file", [] { return SmallNewerFile().Build(); }, TLoadCode::Loaded},
       {"at the end, then trailing bytes",
-       [] { return SmallNewerFile().Build() + "xy"; }, LoadResult::BadChecksum},
+       [] { return SmallNewerFile().Build() + "xy"; }, TLoadCode::BadChecksum},
       {"right after the 0x1A, data and trailing bytes after it",
        [] {
          TWriter w;
@@ -468,44 +468,44 @@ TEST(ChecksumPlaces, AcceptedAtAnyCandidateAndOnlyThere) {
          w.Hunks = {Subject("Root", {w.HyperPng("Picture", TinyPng(4, 4)), w.Text("Notes", 0, {"Data"})})};
          return w.Build() + "trailing";
        },
-       LoadResult::Loaded},
+       TLoadCode::Loaded},
       {"at the end of the last GIFA data in the root's subtree", [] { return ChecksumInGifaData(true); },
-       LoadResult::Loaded},
+       TLoadCode::Loaded},
       {"GIFA data outside the root's subtree does not count", [] { return ChecksumInGifaData(false); },
-       LoadResult::BadChecksum},
+       TLoadCode::BadChecksum},
       {"LENGTH= names the true end, trailing bytes after it",
-       [] { return WithLengthLine({TWPiece::LengthOfFile()}, true); }, LoadResult::Loaded},
+       [] { return WithLengthLine({TWPiece::LengthOfFile()}, true); }, TLoadCode::Loaded},
       {"LENGTH= replaces the file end even where that would match",
-       [] { return WithLengthLine({TWPiece::Number(40)}, false); }, LoadResult::BadChecksum},
+       [] { return WithLengthLine({TWPiece::Number(40)}, false); }, TLoadCode::BadChecksum},
       {"LENGTH= beyond the file", [] { return WithLengthLine({TWPiece::Number(1 << 30)}, false); },
-       LoadResult::BadChecksum},
-      {"LENGTH=0 replaces nothing", [] { return WithLengthLine({TWPiece::Number(0)}, false); }, LoadResult::Loaded},
+       TLoadCode::BadChecksum},
+      {"LENGTH=0 replaces nothing", [] { return WithLengthLine({TWPiece::Number(0)}, false); }, TLoadCode::Loaded},
       {"wrong checksum", [] {
          TWriter w = SmallNewerFile();
          w.Checksum = TWriter::TChecksum::Wrong;
          return w.Build();
        },
-       LoadResult::BadChecksum},
+       TLoadCode::BadChecksum},
       {"wrong checksum after the 0x1A", [] {
          TWriter w = SmallNewerFile();
          w.Checksum = TWriter::TChecksum::Wrong;
          w.ChecksumPlace = TWriter::TChecksumPlace::AfterEndOfText;
          return w.Build();
        },
-       LoadResult::BadChecksum},
+       TLoadCode::BadChecksum},
       {"no checksum", [] {
          TWriter w = SmallNewerFile();
          w.Checksum = TWriter::TChecksum::None;
          return w.Build();
        },
-       LoadResult::BadChecksum},
+       TLoadCode::BadChecksum},
       {"no 0x1A: the last two bytes", [] {
          TWriter w;  // no data either: PNG data holds a 0x1A of its own
          w.Hunks = {Subject("Root", {Hint("Question", {"Answer"})})};
          w.EndOfTextByte = false;
          return w.Build();
        },
-       LoadResult::Loaded},
+       TLoadCode::Loaded},
       {"no 0x1A and a wrong checksum", [] {
          TWriter w;  // no data either: PNG data holds a 0x1A of its own
          w.Hunks = {Subject("Root", {Hint("Question", {"Answer"})})};
@@ -513,7 +513,7 @@ TEST(ChecksumPlaces, AcceptedAtAnyCandidateAndOnlyThere) {
          w.Checksum = TWriter::TChecksum::Wrong;
          return w.Build();
        },
-       LoadResult::BadChecksum},
+       TLoadCode::BadChecksum},
       {"oldest generation: nothing to check", [] {
          TWriter w;
          w.Subjects = {{"S", {{"Q", {"H"}}}}};
@@ -521,12 +521,12 @@ TEST(ChecksumPlaces, AcceptedAtAnyCandidateAndOnlyThere) {
          w.EndMarker = false;
          return w.Build() + "\x1a" "anything";
        },
-       LoadResult::Loaded},
+       TLoadCode::Loaded},
   };
   for (const TCase& c : cases) {
     auto loaded = LoadFile(c.Bytes());
     EXPECT_EQ(loaded->Code, c.Code) << c.What;
     // A rejected file leaves nothing behind.
-    EXPECT_EQ(loaded->List.empty(), c.Code != LoadResult::Loaded) << c.What;
+    EXPECT_EQ(loaded->List.empty(), c.Code != TLoadCode::Loaded) << c.What;
   }
 }

@@ -15,14 +15,14 @@
 
 namespace {
 
-TMetaTextHunk* AddNode(TItemsHunk& parent, const std::string& title, std::uint8_t kind) {
+TMetaTextHunk* AddNode(TItemsHunk& parent, const std::string& title, Kind kind) {
   auto* node = new TMetaTextHunk(title, &parent, kind);
   parent.AddLine(node);
   return node;
 }
 
 // A hint list whose hints are separated by "-" rules.
-TMetaTextHunk* AddHints(TItemsHunk& parent, std::uint8_t kind, int hints) {
+TMetaTextHunk* AddHints(TItemsHunk& parent, Kind kind, int hints) {
   TMetaTextHunk* node = AddNode(parent, "Question", kind);
   for (int i = 0; i < hints; ++i) {
     if (i > 0) node->AddLine(MakeSeparator());
@@ -210,7 +210,7 @@ TEST(HintsShownLoaded, RecordOfALoadedFile) {
                                    NestHint("Nested", {"Only one.", Hint("Inner", {"A", "-", "B", "-", "C"})})})};
   TLoaded loaded;
   LoadBytes(writer.Build(), loaded);
-  ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
   auto* root = ListRootNode(loaded.List);
   ASSERT_NE(root, nullptr);
 

@@ -34,7 +34,7 @@ class LoadedLists : public ::testing::Test {
  protected:
   void SetUp() override {
     LoadBytes(SmallFile(), Loaded);
-    ASSERT_EQ(Loaded.Code, LoadResult::Loaded);
+    ASSERT_EQ(Loaded.Code, TLoadCode::Loaded);
     auto* root = static_cast<THunk*>(Loaded.List[1].get());
     Key = dynamic_cast<TMetaTextHunk*>(root->FindByTitle("Where is the key?"));
     Lamp = dynamic_cast<TMetaTextHunk*>(root->FindByTitle("And the lamp?"));

@@ -91,7 +91,8 @@ THunk* NodeOf(TZEBObject* object) { return dynamic_cast<THunk*>(object); }
 void Outline(const TZEBObject& object, int depth, std::string& out) {
   out += std::string(2 * depth, ' ');
   if (const auto* node = dynamic_cast<const THunk*>(&object)) {
-    out += std::string(KindNames[node->KindCode()]) + " \"" + node->Text + "\" @" + std::to_string(node->LineNumber);
+    out += std::string(KindNames[CodeNumber(node->KindCode())]) + " \"" + node->Text + "\" @" +
+           std::to_string(node->LineNumber);
   } else if (object.IsRule && object.Text == "-" && object.EndsLine) {
     out += "---";
   } else {
@@ -121,7 +122,7 @@ void ExpectOwners(const TItemsHunk& node) {
 }
 
 // Follows the first item of the given kind downwards, without recursion.
-int ChainLength(TZEBObject* start, std::uint8_t kind) {
+int ChainLength(TZEBObject* start, Kind kind) {
   int length = 0;
   for (TZEBObject* at = start; at != nullptr;) {
     if (at->KindCode() == kind) ++length;
@@ -175,34 +176,28 @@ TEST(LoaderResult, CodesAndWhatTheyLeaveInTheList) {
   struct TCase {
     const char* What;
     std::string Path;
-    int Code;
+    TLoadCode Code;
   } cases[] = {
-      {"a hint file", dir.Write("ok.zeb", SmallNewerFile("Fresh").Build()), LoadResult::Loaded},
-      {"another first line", dir.Write("text.txt", "Hello\r\nWorld\r\n"), LoadResult::NotHintFile},
-      {"an empty file", dir.Write("empty.zeb", ""), LoadResult::NotHintFile},
-      {"a wrong checksum", dir.Write("wrong.zeb", wrong.Build()), LoadResult::BadChecksum},
+      {"a hint file", dir.Write("ok.zeb", SmallNewerFile("Fresh").Build()), TLoadCode::Loaded},
+      {"another first line", dir.Write("text.txt", "Hello\r\nWorld\r\n"), TLoadCode::NotHintFile},
+      {"an empty file", dir.Write("empty.zeb", ""), TLoadCode::NotHintFile},
+      {"a wrong checksum", dir.Write("wrong.zeb", wrong.Build()), TLoadCode::BadChecksum},
       {"a ZIP archive", dir.Write("a.zip", std::string("PK\x03\x04\x0a\x00\x00\x00", 8) + "rest"),
-       LoadResult::ZipArchive},
-      {"a missing file", (dir.Path() / "missing.zeb").string(), LoadResult::CannotOpen},
-      {"a folder", dir.Path().string(), LoadResult::CannotOpen},
+       TLoadCode::ZipArchive},
+      {"a missing file", (dir.Path() / "missing.zeb").string(), TLoadCode::CannotOpen},
+      {"a folder", dir.Path().string(), TLoadCode::CannotOpen},
   };
   for (const TCase& c : cases) {
-    TObjectList list;
-    list.push_back(std::make_unique<TMetaTextHunk>("Previous", nullptr, Kind::Subject));
-    list.push_back(std::make_unique<TMetaTextHunk>("Previous root", nullptr, Kind::Subject));
-    const TZEBObject* previous = list[0].get();
-    const TLoadResult result = LoadHintFile(c.Path, list, false);
+    TLoadResult result = LoadHintFile(c.Path, false);
+    TObjectList& list = result.Objects;
     EXPECT_EQ(result.Code, c.Code) << c.What;
     // The result carries the reader's message, naming the file by its path.
     EXPECT_EQ(result.Message, LoadErrorMessage(c.Code, c.Path)) << c.What;
-    EXPECT_EQ(result.Message.empty(), c.Code == LoadResult::Loaded) << c.What;
-    if (c.Code == LoadResult::CannotOpen) {
+    EXPECT_EQ(result.Message.empty(), c.Code == TLoadCode::Loaded) << c.What;
+    if (c.Code == TLoadCode::CannotOpen) {
       EXPECT_EQ(result.Message.rfind(c.Path, 0), 0u) << c.What;
-      // Nothing changed.
-      ASSERT_EQ(list.size(), 2u) << c.What;
-      EXPECT_EQ(list[0].get(), previous) << c.What;
-      EXPECT_EQ(list[0]->Text, "Previous") << c.What;
-    } else if (c.Code == LoadResult::Loaded) {
+    }
+    if (c.Code == TLoadCode::Loaded) {
       ASSERT_GE(list.size(), 2u) << c.What;
       EXPECT_EQ(list[0]->Text, "Fresh") << c.What;
       EXPECT_EQ(list[1]->Text, "Root") << c.What;
@@ -235,25 +230,26 @@ TEST(LoaderResult, FailedAllocationAnywhereGivesCode3AndAnEmptyList) {
   bool completed = false;
   for (long n = 0; n < 100000 && !completed; ++n) {
     TObjectList list;
-    list.push_back(std::make_unique<TMetaTextHunk>("Previous", nullptr, Kind::Subject));
-    int code = -1;
+    TLoadCode code = TLoadCode::Loaded;
     bool thrown = false;
     bool failed = false;
     {
       TWatchScope scope(n);
       try {
-        code = LoadHintFile(path, list, false).Code;
+        TLoadResult result = LoadHintFile(path, false);
+        code = result.Code;
+        list = std::move(result.Objects);
       } catch (...) {
         thrown = true;
       }
       failed = Watch.Failed;
     }
     if (!failed) {
-      EXPECT_EQ(code, LoadResult::Loaded) << "a load without failed allocations";
+      EXPECT_EQ(code, TLoadCode::Loaded) << "a load without failed allocations";
       completed = true;
     } else {
       if (thrown) escaped.push_back(n);
-      if (!thrown && code != LoadResult::OutOfMemory) wrongCode.push_back(n);
+      if (!thrown && code != TLoadCode::OutOfMemory) wrongCode.push_back(n);
       if (!list.empty()) listLeft.push_back(n);
     }
     ClearList(list);
@@ -290,7 +286,7 @@ TEST(Loader88a, BodyExampleBuildsSubjectsQuestionsHintsAndNote) {
   THintFileWriter w = ExampleBody();
   w.Hunks = {Subject("Root", {Hint("Q", {"A"})})};
   auto loaded = LoadFile(w.Build());
-  ASSERT_EQ(loaded->Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
   ASSERT_GE(loaded->List.size(), 2u);
   const auto* top = ItemsOf(loaded->List[0].get());
   ASSERT_NE(top, nullptr);
@@ -331,7 +327,7 @@ TEST(Loader88a, NoteNodeOnlyWhenTheNoteHasLines) {
     w.NoteLines = c.Note;
     w.EndMarker = c.EndMarker;
     auto loaded = LoadFile(w.Build());
-    ASSERT_EQ(loaded->Code, LoadResult::Loaded) << c.What;
+    ASSERT_EQ(loaded->Code, TLoadCode::Loaded) << c.What;
     ASSERT_FALSE(loaded->List.empty()) << c.What;
     const auto* top = ItemsOf(loaded->List[0].get());
     ASSERT_EQ(top->ItemCount(), c.Credit ? 3u : 2u) << c.What;
@@ -353,7 +349,7 @@ TEST(Loader88a, OldestGenerationIsOneObjectAndNeverChecked) {
   w.EndMarker = false;
   // Bytes after a 0x1A that no checksum covers.
   auto loaded = LoadFile(w.Build() + "\x1a\x01\x02garbage");
-  ASSERT_EQ(loaded->Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
   ASSERT_EQ(loaded->List.size(), 1u);
   EXPECT_EQ(ListRoot(loaded->List), loaded->List[0].get());
   EXPECT_EQ(FindByKind(loaded->List, Kind::Info), nullptr);
@@ -451,7 +447,7 @@ TEST(Loader88a, DamagedBodiesStopWithWhatWasRead) {
     }
     auto loaded = LoadFile(w.Build());
     SCOPED_TRACE(c.What);
-    ASSERT_EQ(loaded->Code, LoadResult::Loaded);
+    ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
     ASSERT_FALSE(loaded->List.empty());
     const auto* top = ItemsOf(loaded->List[0].get());
     ASSERT_NE(top, nullptr);
@@ -468,10 +464,10 @@ TEST(LoaderNewer, TopLevelListHoldsThe88aNodeTheRootAndLaterHunks) {
              PlainHunk("COMMENT", "Later", {"c"}), PlainHunk("INFO", "Credits", {"AUTHOR=Jo"}),
              Subject("Second", {})};
   auto loaded = LoadFile(w.Build());
-  ASSERT_EQ(loaded->Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
   const TObjectList& list = loaded->List;
   ASSERT_EQ(list.size(), 6u);
-  const std::uint8_t kinds[] = {Kind::Subject, Kind::Subject, Kind::VerHunk, Kind::Comment, Kind::Info, Kind::Subject};
+  const Kind kinds[] = {Kind::Subject, Kind::Subject, Kind::VerHunk, Kind::Comment, Kind::Info, Kind::Subject};
   for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->KindCode(), kinds[i]) << "object " << i;
   EXPECT_EQ(list[0]->Text, "Hints");
   EXPECT_EQ(list[1]->Text, "Root");
@@ -490,7 +486,7 @@ TEST(LoaderNewer, DefaultInfoNodeWhenTheFileHasNone) {
   THintFileWriter w = SmallNewerFile();
   w.Hunks.push_back(PlainHunk("COMMENT", "Later", {"c"}));
   auto loaded = LoadFile(w.Build());
-  ASSERT_EQ(loaded->Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
   const TObjectList& list = loaded->List;
   ASSERT_EQ(list.size(), 4u);
   auto* info = dynamic_cast<TInfoHunk*>(list.back().get());
@@ -514,7 +510,7 @@ TEST(LoaderNewer, LineNumbersAndCountsOfNestedHunks) {
   auto later = PlainHunk("COMMENT", "Later", {"c"});
   w.Hunks = {root, later};
   auto loaded = LoadFile(w.Build());
-  ASSERT_EQ(loaded->Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
   ASSERT_EQ(loaded->List.size(), 4u);
   auto* loadedRoot = NewerRoot(*loaded);
   ASSERT_NE(loadedRoot, nullptr);
@@ -524,7 +520,7 @@ TEST(LoaderNewer, LineNumbersAndCountsOfNestedHunks) {
   // the blank 21-23, M 24-27, Later 28-30.
   struct TExpected {
     std::string Title;
-    std::uint8_t Kind;
+    ::Kind Kind;
     std::int32_t Line;
     std::int32_t Count;
   } expected[] = {
@@ -570,7 +566,7 @@ TEST(LoaderNewer, InlineImagesFlagMakesPicturesOfHyperPngHunks) {
 
   {
     auto loaded = LoadFile(file, false);
-    ASSERT_EQ(loaded->Code, LoadResult::Loaded);
+    ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
     TItemsHunk* root = NewerRoot(*loaded);
     ASSERT_EQ(root->ItemCount(), 2u);
     auto* hyper = dynamic_cast<THyperPNGHunk*>(root->ItemAt(0));
@@ -593,7 +589,7 @@ TEST(LoaderNewer, InlineImagesFlagMakesPicturesOfHyperPngHunks) {
   }
   {
     auto loaded = LoadFile(file, true);
-    ASSERT_EQ(loaded->Code, LoadResult::Loaded);
+    ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
     TItemsHunk* root = NewerRoot(*loaded);
     ASSERT_EQ(root->ItemCount(), 2u);
     auto* image = dynamic_cast<TPNGObject*>(root->ItemAt(0));
@@ -616,7 +612,7 @@ TEST(LoaderNewer, SectionWithoutHunksKeepsOnlyThe88aNode) {
   const std::string blankLines = WithChecksumAfterEndOfText(HeadOfNewerFile() + "\r\n  \r\n\r\n");
   for (const std::string& file : {empty.Build(), blankLines}) {
     auto loaded = LoadFile(file);
-    EXPECT_EQ(loaded->Code, LoadResult::Loaded);
+    EXPECT_EQ(loaded->Code, TLoadCode::Loaded);
     ASSERT_EQ(loaded->List.size(), 1u);
     EXPECT_EQ(ListRoot(loaded->List), loaded->List[0].get());
   }
@@ -628,30 +624,30 @@ TEST(LoaderHostile, BodyRunningPastTheEndOfTheText) {
   struct TCase {
     const char* What;
     std::function<void(THintFileWriter&)> Damage;
-    int Code;
+    TLoadCode Code;
     const char* RootOutline;
   } cases[] = {
       {"SUBJECT count too large",
-       [](THintFileWriter& w) { w.Hunks.front()->CountOverride = 200; }, LoadResult::Loaded,
+       [](THintFileWriter& w) { w.Hunks.front()->CountOverride = 200; }, TLoadCode::Loaded,
        "SUBJECT \"Root\" @1\n  HINT \"Q\" @3\n    \"A\"\n  HINT \"R\" @6\n    \"B\"\n    ---\n    \"C\"\n"},
       {"SUBJECT count too large, wrong checksum",
        [](THintFileWriter& w) {
          w.Hunks.front()->CountOverride = 200;
          w.Checksum = THintFileWriter::TChecksum::Wrong;
        },
-       LoadResult::BadChecksum, ""},
+       TLoadCode::BadChecksum, ""},
       {"text cut after the title of the last HINT",
        [](THintFileWriter& w) {
          const std::string whole = w.Build();
          w.TextLimit = whole.find("\r\nR\r\n") + 5;
        },
-       LoadResult::Loaded, "SUBJECT \"Root\" @1\n  HINT \"Q\" @3\n    \"A\"\n  HINT \"R\" @6\n"},
+       TLoadCode::Loaded, "SUBJECT \"Root\" @1\n  HINT \"Q\" @3\n    \"A\"\n  HINT \"R\" @6\n"},
       {"text cut inside a header",
        [](THintFileWriter& w) {
          const std::string whole = w.Build();
          w.TextLimit = whole.find("\r\nR\r\n") - 5;  // after the count of "5 HINT"
        },
-       LoadResult::Loaded, "SUBJECT \"Root\" @1\n  HINT \"Q\" @3\n    \"A\"\n"},
+       TLoadCode::Loaded, "SUBJECT \"Root\" @1\n  HINT \"Q\" @3\n    \"A\"\n"},
       {"NESTHINT whose last \"=\" has no hunk after it",
        [](THintFileWriter& w) {
          auto nest = NestHint("N", {"x"});
@@ -659,7 +655,7 @@ TEST(LoaderHostile, BodyRunningPastTheEndOfTheText) {
          nest->CountOverride = 50;
          w.Hunks = {Subject("Root", {nest})};
        },
-       LoadResult::Loaded, "SUBJECT \"Root\" @1\n  NESTHINT \"N\" @3\n    \"x\"\n"},
+       TLoadCode::Loaded, "SUBJECT \"Root\" @1\n  NESTHINT \"N\" @3\n    \"x\"\n"},
   };
   for (const TCase& c : cases) {
     THintFileWriter w = SmallNewerFile();
@@ -668,7 +664,7 @@ TEST(LoaderHostile, BodyRunningPastTheEndOfTheText) {
     auto loaded = LoadFile(w.Build());
     SCOPED_TRACE(c.What);
     ASSERT_EQ(loaded->Code, c.Code);
-    if (c.Code != LoadResult::Loaded) {
+    if (c.Code != TLoadCode::Loaded) {
       EXPECT_TRUE(loaded->List.empty());
       continue;
     }
@@ -682,9 +678,9 @@ TEST(LoaderHostile, BodyRunningPastTheEndOfTheText) {
 
 namespace {
 // Loads bytes written to a temporary file, keeping the whole result.
-TLoadResult LoadWhole(const std::string& bytes, TObjectList& list, bool inlineImages = false) {
+TLoadResult LoadWhole(const std::string& bytes, bool inlineImages = false) {
   TTempDir dir;
-  return LoadHintFile(dir.Write("file.zeb", bytes), list, inlineImages);
+  return LoadHintFile(dir.Write("file.zeb", bytes), inlineImages);
 }
 
 // A root SUBJECT with subjects nested `levels` deep below it, the deepest
@@ -703,9 +699,9 @@ std::string NestedFile(int levels) {
 // not load, and says why, instead of loading with its depths cut off.
 TEST(LoaderHostile, NestingDeeperThan255LevelsIsADamagedFile) {
   {
-    TObjectList list;
-    const TLoadResult result = LoadWhole(NestedFile(255), list);
-    ASSERT_EQ(result.Code, LoadResult::Loaded);
+    TLoadResult result = LoadWhole(NestedFile(255));
+    TObjectList& list = result.Objects;
+    ASSERT_EQ(result.Code, TLoadCode::Loaded);
     std::ostringstream text;
     DecodeToText(*ListRootNode(list), text);
     EXPECT_NE(text.str().find("Deepest answer"), std::string::npos);
@@ -714,10 +710,10 @@ TEST(LoaderHostile, NestingDeeperThan255LevelsIsADamagedFile) {
   const std::string message =
       "The hint file you have tried to open is damaged: its hints are nested more than 255 levels deep.";
   for (const int levels : {256, 10000}) {
-    TObjectList list;
-    const TLoadResult result = LoadWhole(NestedFile(levels), list);
+    TLoadResult result = LoadWhole(NestedFile(levels));
+    TObjectList& list = result.Objects;
     SCOPED_TRACE(levels);
-    EXPECT_EQ(result.Code, LoadResult::BadChecksum);
+    EXPECT_EQ(result.Code, TLoadCode::BadChecksum);
     EXPECT_EQ(result.Damage, TDamage::NestedTooDeep);
     EXPECT_EQ(result.Message, message);
     EXPECT_TRUE(list.empty());
@@ -738,10 +734,10 @@ TEST(LoaderHostile, NestingDeeperThan255LevelsIsADamagedFile) {
     std::string text = HeadOfNewerFile();
     text.reserve(text.size() + c.Level.size() * Levels);
     for (int i = 0; i < Levels; ++i) text += c.Level;
-    TObjectList list;
-    const TLoadResult result = LoadWhole(WithChecksumAfterEndOfText(text), list, c.InlineImages);
+    TLoadResult result = LoadWhole(WithChecksumAfterEndOfText(text), c.InlineImages);
+    TObjectList& list = result.Objects;
     SCOPED_TRACE(c.What);
-    EXPECT_EQ(result.Code, LoadResult::BadChecksum);
+    EXPECT_EQ(result.Code, TLoadCode::BadChecksum);
     EXPECT_EQ(result.Message, message);
     EXPECT_TRUE(list.empty());
   }
@@ -771,12 +767,12 @@ TEST(LoaderHostile, ALineLongerThan10239CharactersIsADamagedFile) {
       SCOPED_TRACE(std::string(c.What) + ", " + std::to_string(length) + " characters");
       THintFileWriter w = SmallNewerFile();
       c.Put(w, std::string(length, 'w'));
-      TObjectList list;
-      const TLoadResult result = LoadWhole(w.Build(), list);
+      TLoadResult result = LoadWhole(w.Build());
+      TObjectList& list = result.Objects;
       if (length == THintReader::MaxLine) {
-        EXPECT_EQ(result.Code, LoadResult::Loaded);
+        EXPECT_EQ(result.Code, TLoadCode::Loaded);
       } else {
-        EXPECT_EQ(result.Code, LoadResult::BadChecksum);
+        EXPECT_EQ(result.Code, TLoadCode::BadChecksum);
         EXPECT_EQ(result.Damage, TDamage::LineTooLong);
         EXPECT_EQ(result.Message, message);
         EXPECT_TRUE(list.empty());
@@ -786,17 +782,15 @@ TEST(LoaderHostile, ALineLongerThan10239CharactersIsADamagedFile) {
   }
   // Blanks where a hunk header's count is expected.
   {
-    TObjectList list;
     const TLoadResult result =
-        LoadWhole(WithChecksumAfterEndOfText(HeadOfNewerFile() + std::string(20000, ' ') + "3 HINT\r\nQ\r\nA\r\n"), list);
-    EXPECT_EQ(result.Code, LoadResult::BadChecksum);
+        LoadWhole(WithChecksumAfterEndOfText(HeadOfNewerFile() + std::string(20000, ' ') + "3 HINT\r\nQ\r\nA\r\n"));
+    EXPECT_EQ(result.Code, TLoadCode::BadChecksum);
     EXPECT_EQ(result.Message, message);
   }
   // The first line.
-  for (const auto& [bytes, code] : {std::pair{std::string(20000, 'Z'), LoadResult::NotHintFile},
-                                    std::pair{"PK\x03\x04" + std::string(20000, '\0'), LoadResult::ZipArchive}}) {
-    TObjectList list;
-    EXPECT_EQ(LoadWhole(bytes, list).Code, code);
+  for (const auto& [bytes, code] : {std::pair{std::string(20000, 'Z'), TLoadCode::NotHintFile},
+                                    std::pair{"PK\x03\x04" + std::string(20000, '\0'), TLoadCode::ZipArchive}}) {
+    EXPECT_EQ(LoadWhole(bytes).Code, code);
   }
 }
 
@@ -812,10 +806,9 @@ TEST(LoaderHostile, ALongLineEndsALargeLoadAtOnce) {
   }
   std::filesystem::resize_file(path, std::uintmax_t{16} << 30);
   const auto start = std::chrono::steady_clock::now();
-  TObjectList list;
-  const TLoadResult result = LoadHintFile(path, list, false);
+  const TLoadResult result = LoadHintFile(path, false);
   const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_EQ(result.Code, LoadResult::BadChecksum);
+  EXPECT_EQ(result.Code, TLoadCode::BadChecksum);
   EXPECT_EQ(result.Damage, TDamage::LineTooLong);
   // Reading 16 GB, even of a hole, takes far longer.
   EXPECT_LT(seconds, 3.0);
@@ -891,16 +884,18 @@ TEST(LoaderHostile, CountsAndDataFieldsFromTheFileAreNotTrusted) {
     const std::string bytes = w.Build();
     const std::string path = dir.Write("hostile.zeb", bytes);
     TObjectList list;
-    int code = -1;
+    TLoadCode code = TLoadCode::CannotOpen;
     std::size_t largest = 0;
     {
       TWatchScope scope;
-      code = LoadHintFile(path, list, false).Code;
+      TLoadResult result = LoadHintFile(path, false);
+      code = result.Code;
+      list = std::move(result.Objects);
       largest = Watch.Largest;
     }
     SCOPED_TRACE(what);
     // The checksum is right, so what was read is loaded.
-    EXPECT_EQ(code, LoadResult::Loaded);
+    EXPECT_EQ(code, TLoadCode::Loaded);
     EXPECT_GE(list.size(), 2u);
     // No request in proportion to a number read from the file.
     EXPECT_LT(largest, std::size_t{1} << 20);

@@ -34,8 +34,9 @@ struct TItem {
   bool Piece = false;
 };
 
+// The modes by their numbers.
 struct TModes {
-  std::uint8_t Line = 0, Break = 0, Font = 0;
+  int Line = 0, Break = 0, Font = 0;
   bool operator==(const TModes&) const = default;
 };
 
@@ -134,9 +135,9 @@ class Markup : public ::testing::TestWithParam<TMarkupCase> {};
 TEST_P(Markup, AddLineGivesTheseItems) {
   const TMarkupCase& c = GetParam();
   TMetaTextHunk node("node", nullptr, Kind::Hint);
-  node.LineMode = c.Before.Line;
-  node.BreakMode = c.Before.Break;
-  node.FontMode = c.Before.Font;
+  node.LineMode = static_cast<LineMode>(c.Before.Line);
+  node.BreakMode = static_cast<BreakMode>(c.Before.Break);
+  node.FontMode = static_cast<FontMode>(c.Before.Font);
   for (const TInput& input : c.Inputs) {
     if (input.IsNode)
       node.AddLine(new TMetaTextHunk(input.Text, &node, Kind::Subject));
@@ -159,7 +160,7 @@ TEST_P(Markup, AddLineGivesTheseItems) {
       EXPECT_EQ(item.Owner, want.Piece ? &node : nullptr);
     }
   }
-  EXPECT_EQ((TModes{node.LineMode, node.BreakMode, node.FontMode}), c.After);
+  EXPECT_EQ((TModes{CodeNumber(node.LineMode), CodeNumber(node.BreakMode), CodeNumber(node.FontMode)}), c.After);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Markup, ::testing::ValuesIn(Cases),
@@ -249,7 +250,7 @@ TEST(MarkupLongLines, ManyCommandsSplitIntoManyPieces) {
   }
   EXPECT_EQ(node.Items.back()->Text, "end");
   EXPECT_EQ(node.Items.back()->SpaceAfter, 1);
-  EXPECT_EQ(node.FontMode, 2);
+  EXPECT_EQ(node.FontMode, FontMode::Proportional);
 }
 
 }  // namespace

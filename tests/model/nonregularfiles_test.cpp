@@ -26,10 +26,9 @@ TEST(SpecialFiles, EveryOpeningOfAHintFileRefusesAFifoAtOnce) {
 
   EXPECT_TRUE(ReturnsPromptly(
       [&] {
-        TObjectList list;
-        const TLoadResult result = LoadHintFile(fifo, list, false);
-        EXPECT_EQ(result.Code, LoadResult::CannotOpen);
-        EXPECT_EQ(result.Message, LoadErrorMessage(LoadResult::CannotOpen, fifo));
+        const TLoadResult result = LoadHintFile(fifo, false);
+        EXPECT_EQ(result.Code, TLoadCode::CannotOpen);
+        EXPECT_EQ(result.Message, LoadErrorMessage(TLoadCode::CannotOpen, fifo));
       },
       fifos))
       << "the loader";
@@ -48,8 +47,8 @@ TEST(SpecialFiles, EveryOpeningOfAHintFileRefusesAFifoAtOnce) {
         const volatile std::uint8_t noCancel = 0;
         const std::vector<TFileSearch> found = SearchHintFiles({listed, fifo}, "phrase", noCancel);
         ASSERT_EQ(found.size(), 2u);
-        EXPECT_EQ(found[0].LoadCode, LoadResult::Loaded);
-        EXPECT_EQ(found[1].LoadCode, LoadResult::CannotOpen);
+        EXPECT_EQ(found[0].LoadCode, TLoadCode::Loaded);
+        EXPECT_EQ(found[1].LoadCode, TLoadCode::CannotOpen);
       },
       fifos))
       << "the search of many files";
@@ -61,8 +60,7 @@ TEST(SpecialFiles, OnlyRegularFilesOpen) {
   for (const std::string& path : {dir.Path().string(), std::string("/dev/null"), std::string("/dev/zero")}) {
     THintReader reader;
     EXPECT_FALSE(reader.Open(path)) << path;
-    TObjectList list;
-    EXPECT_EQ(LoadHintFile(path, list, false).Code, LoadResult::CannotOpen) << path;
+    EXPECT_EQ(LoadHintFile(path, false).Code, TLoadCode::CannotOpen) << path;
   }
   THintReader reader;
   EXPECT_TRUE(reader.Open(file));

@@ -47,7 +47,7 @@ class TFakeWindow : public TNodeWindow {
   TLog& Log;
 };
 
-TMetaTextHunk* AddNode(TItemsHunk& parent, const std::string& title, std::uint8_t kind,
+TMetaTextHunk* AddNode(TItemsHunk& parent, const std::string& title, Kind kind,
                        std::int32_t line) {
   auto* node = new TMetaTextHunk(title, &parent, kind);
   node->LineNumber = line;
@@ -76,7 +76,7 @@ TEST(ObjectModel, EachClassReportsItsKindCode) {
   struct TCase {
     const char* Name;
     std::function<TZEBObject*()> Make;
-    std::uint8_t Kind;
+    ::Kind Kind;
     bool IsNode;
   };
   const std::vector<TCase> cases = {
@@ -106,7 +106,7 @@ TEST(ObjectModel, EachClassReportsItsKindCode) {
 TEST(ObjectModel, MetaTextNodeReportsTheKindItWasGiven) {
   // The class serves SUBJECT, HINT, NESTHINT, COMMENT, CREDIT and VERSION
   // nodes and display documents alike.
-  for (std::uint8_t kind : {Kind::Comment, Kind::Credit, Kind::Hint, Kind::Subject,
+  for (Kind kind : {Kind::Comment, Kind::Credit, Kind::Hint, Kind::Subject,
                             Kind::VerHunk, Kind::NestHint}) {
     TMetaTextHunk node("t", nullptr, kind);
     EXPECT_EQ(node.KindCode(), kind);
@@ -161,9 +161,9 @@ TEST(ObjectModel, ConstructionDefaults) {
   EXPECT_EQ(node.LineCount, 0);
   EXPECT_EQ(node.Window, nullptr);
   EXPECT_EQ(node.Label, "");
-  EXPECT_EQ(node.LineMode, 0);
-  EXPECT_EQ(node.BreakMode, 0);
-  EXPECT_EQ(node.FontMode, 0);
+  EXPECT_EQ(node.LineMode, LineMode::Automatic);
+  EXPECT_EQ(node.BreakMode, BreakMode::Default);
+  EXPECT_EQ(node.FontMode, FontMode::Default);
   EXPECT_EQ(node.OwnsItems, 1);
   EXPECT_TRUE(node.Items.empty());
   EXPECT_EQ(node.HintsShown, 0);
@@ -429,14 +429,14 @@ TEST_F(OpenHandlerTest, OpenPassesTheNodeToTheDisplay) {
   TMetaTextHunk subject("S", nullptr, Kind::Subject);
   TLinkHunk link("L", nullptr);
   THunkLine line("line", nullptr);
-  EXPECT_EQ(subject.Open(), 0);
-  EXPECT_EQ(link.Open(), 0);
-  EXPECT_EQ(line.Open(), 0);
+  subject.Open();
+  link.Open();
+  line.Open();
   EXPECT_EQ(opened, (std::vector<THunk*>{&subject, &link})) << "a text line opens nothing";
 
   THunk::OpenHandler = nullptr;
-  EXPECT_EQ(subject.Open(), 0) << "without a display, opening does nothing";
-  EXPECT_EQ(opened.size(), 2u);
+  subject.Open();
+  EXPECT_EQ(opened.size(), 2u) << "without a display, opening does nothing";
 }
 
 // ---------------------------------------------------------------------------
@@ -498,7 +498,7 @@ TEST(LinkLabelsLoaded, LinkResolvesThroughTheLineNumbersOfTheFile) {
   writer.Hunks = {Subject("Root", {Subject("Keys", {other, question}), Link("See", question)})};
   TLoaded loaded;
   LoadBytes(writer.Build(), loaded);
-  ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
   auto* root = ListRootNode(loaded.List);
   ASSERT_NE(root, nullptr);
   root->AssignLabels("");

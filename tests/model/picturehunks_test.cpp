@@ -144,7 +144,7 @@ TEST(PictureHunks, RegionFollowedByGarbageAddsNoRegion) {
   writer.Hunks = {Subject("Game", {map})};
   TLoaded loaded;
   LoadBytes(writer.Build(), loaded);
-  ASSERT_EQ(loaded.Code, LoadResult::Loaded);
+  ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
   ASSERT_NE(RootOf(loaded), nullptr);
   auto* hyper = ItemAs<THyperPNGHunk>(*RootOf(loaded), 0);
   ASSERT_NE(hyper, nullptr);

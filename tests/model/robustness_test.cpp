@@ -106,7 +106,7 @@ void Walk(const TZEBObject& object, const TZEBObject* container, TWalk& walk) {
   for (const std::uint8_t flag : {object.EndsLine, object.IsRule, object.Wraps, object.UseFixedFont,
                                   object.SpaceAfter})
     ASSERT_LE(flag, 1);
-  if (object.Owner != nullptr) walk.Texts += object.Owner->Text.size() + object.Owner->KindCode();
+  if (object.Owner != nullptr) walk.Texts += object.Owner->Text.size() + CodeNumber(object.Owner->KindCode());
   if (!object.IsNode()) {
     ASSERT_TRUE(object.Owner == nullptr || object.Owner == container);
     return;
@@ -147,13 +147,13 @@ void Walk(const TZEBObject& object, const TZEBObject* container, TWalk& walk) {
 }
 
 // Loads the bytes and checks the result; returns the code.
-int LoadAndWalk(const TTempDir& dir, const std::string& bytes, bool inlineImages, const std::string& what) {
+TLoadCode LoadAndWalk(const TTempDir& dir, const std::string& bytes, bool inlineImages, const std::string& what) {
   const std::string path = dir.Write("mutant.zeb", bytes);
   TLoaded loaded;
-  loaded.Code = LoadHintFile(path, loaded.List, inlineImages).Code;
-  EXPECT_GE(loaded.Code, 0) << what;
-  EXPECT_LE(loaded.Code, 5) << what;
-  if (loaded.Code != LoadResult::Loaded) {
+  LoadPath(path, loaded, inlineImages);
+  EXPECT_GE(CodeNumber(loaded.Code), 0) << what;
+  EXPECT_LE(CodeNumber(loaded.Code), 5) << what;
+  if (loaded.Code != TLoadCode::Loaded) {
     EXPECT_TRUE(loaded.List.empty()) << what << ": a failed load must leave the list empty";
     return loaded.Code;
   }
@@ -334,8 +334,8 @@ std::vector<TFixture> Fixtures() {
           {"checksum after the text", EveryHunkKind(afterText), TSeal::AfterEndOfText, 55}};
 }
 
-std::set<std::uint8_t> KindsOf(const TZEBObject& object) {
-  std::set<std::uint8_t> kinds{object.KindCode()};
+std::set<Kind> KindsOf(const TZEBObject& object) {
+  std::set<Kind> kinds{object.KindCode()};
   if (const auto* items = dynamic_cast<const TItemsHunk*>(&object))
     for (const TZEBObject* item : items->Items) kinds.merge(KindsOf(*item));
   return kinds;
@@ -348,18 +348,18 @@ TEST(Robustness, FixturesLoadWithEveryKind) {
     SCOPED_TRACE(fixture.Name);
     TLoaded loaded;
     LoadBytes(fixture.Bytes, loaded);
-    ASSERT_EQ(loaded.Code, LoadResult::Loaded);
-    std::set<std::uint8_t> kinds;
+    ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
+    std::set<Kind> kinds;
     for (const auto& object : loaded.List) kinds.merge(KindsOf(*object));
     if (fixture.Bytes.find(EndOf88aMarker) == std::string::npos) {
       EXPECT_EQ(loaded.List.size(), 1u);
-      EXPECT_EQ(kinds, (std::set<std::uint8_t>{Kind::Credit, Kind::Hint, Kind::Subject, Kind::Abstract}));
+      EXPECT_EQ(kinds, (std::set<Kind>{Kind::Credit, Kind::Hint, Kind::Subject, Kind::Abstract}));
       continue;
     }
-    for (std::uint8_t kind = 0; kind <= Kind::Abstract; ++kind) EXPECT_TRUE(kinds.count(kind)) << int(kind);
+    for (int code = 0; code <= CodeNumber(Kind::Abstract); ++code) EXPECT_TRUE(kinds.count(static_cast<Kind>(code))) << code;
     TLoaded inlined;
     LoadBytes(fixture.Bytes, inlined, true);
-    EXPECT_EQ(inlined.Code, LoadResult::Loaded);
+    EXPECT_EQ(inlined.Code, TLoadCode::Loaded);
   }
 }
 
@@ -374,11 +374,11 @@ TEST_P(RobustnessMutants, GiveACodeAndALiveTree) {
   for (std::size_t i = 0; i < mutants.size(); ++i) {
     const std::string what = std::string(fixture.Name) + ": " + mutants[i].What;
     const bool inlineImages = i % 3 == 0;
-    loadedTrees += LoadAndWalk(dir, mutants[i].Bytes, inlineImages, what) == LoadResult::Loaded;
+    loadedTrees += LoadAndWalk(dir, mutants[i].Bytes, inlineImages, what) == TLoadCode::Loaded;
     ++loads;
     if (fixture.Seal != TSeal::None) {
       const std::string sealed = Sealed(mutants[i].Bytes, fixture.Seal, fixture.Bytes.size());
-      loadedTrees += LoadAndWalk(dir, sealed, inlineImages, what + " (sealed)") == LoadResult::Loaded;
+      loadedTrees += LoadAndWalk(dir, sealed, inlineImages, what + " (sealed)") == TLoadCode::Loaded;
       ++loads;
     }
     if (HasFatalFailure()) return;

@@ -36,7 +36,7 @@ class SearchTree : public ::testing::Test {
          PlainHunk("COMMENT", "Notes on the moat",
                    {"Caf\xE9 [menu]", "A line that flows into the next", "line here.", "Type #p-OPEN GATE#p+."})})};
     LoadBytes(writer.Build(), Loaded);
-    ASSERT_EQ(Loaded.Code, LoadResult::Loaded);
+    ASSERT_EQ(Loaded.Code, TLoadCode::Loaded);
     Root = ListRootNode(Loaded.List);
     ASSERT_NE(Root, nullptr);
   }
@@ -106,7 +106,7 @@ TEST_F(SearchTree, RowItemsAreLinksToTheNodesOnTheWay) {
   EXPECT_EQ(end->Text, " ");
   EXPECT_EQ(end->KindCode(), Kind::Abstract);
   EXPECT_EQ(end->EndsLine, 1);
-  EXPECT_EQ(results->LineMode, 0);  // put back after the row
+  EXPECT_EQ(results->LineMode, LineMode::Automatic);  // put back after the row
   EXPECT_EQ(results->OwnsItems, 1);
 }
 
@@ -147,9 +147,10 @@ TEST_F(SearchTree, PhrasesSpanningTwoItems) {
 
 TEST_F(SearchTree, NoMatchLeavesTheDocumentEmpty) {
   EXPECT_TRUE(Search("unicorn")->Items.empty());
-  auto found = FindInFile(*Root, "unicorn");
-  EXPECT_TRUE(found->Items.empty());
-  EXPECT_EQ(found->Text, "Search Results for \"unicorn\"");
+  const TFindResult found = FindInFile(*Root, "unicorn");
+  EXPECT_FALSE(found.Found);
+  EXPECT_TRUE(found.Results->Items.empty());
+  EXPECT_EQ(found.Results->Text, "Search Results for \"unicorn\"");
 }
 
 TEST_F(SearchTree, EmptyPhraseMatchesEveryNode) {
@@ -159,19 +160,22 @@ TEST_F(SearchTree, EmptyPhraseMatchesEveryNode) {
 }
 
 TEST_F(SearchTree, FindInFileDropsALeadingRootRowAndKeepsTheTitle) {
-  auto found = FindInFile(*Root, "moat");
-  EXPECT_EQ(found->Text, "Search Results for \"moat\"");
-  EXPECT_EQ(Rows(*found), (TRows{"[Outside] ", "[Outside]:[How do I cross the moat?] "}));
+  const TFindResult found = FindInFile(*Root, "moat");
+  EXPECT_TRUE(found.Found);
+  EXPECT_EQ(found.Results->Text, "Search Results for \"moat\"");
+  EXPECT_EQ(Rows(*found.Results), (TRows{"[Outside] ", "[Outside]:[How do I cross the moat?] "}));
 
-  // A phrase found only in the root's own text leaves an empty document.
-  auto rootOnly = FindInFile(*Root, "Notes on");
-  EXPECT_TRUE(rootOnly->Items.empty());
-  EXPECT_EQ(rootOnly->Text, "Search Results for \"Notes on\"");
+  // A phrase found only in the root's own text leaves an empty document,
+  // though it was found.
+  const TFindResult rootOnly = FindInFile(*Root, "Notes on");
+  EXPECT_TRUE(rootOnly.Found);
+  EXPECT_TRUE(rootOnly.Results->Items.empty());
+  EXPECT_EQ(rootOnly.Results->Text, "Search Results for \"Notes on\"");
 
   // The phrase is used as typed, spaces included.
-  EXPECT_EQ(FindInFile(*Root, " moat ")->Text, "Search Results for \" moat \"");
-  EXPECT_EQ(Rows(*FindInFile(*Root, "winch? ")), (TRows{"[Outside]:[The gate] "}));
-  EXPECT_TRUE(FindInFile(*Root, "winch?  ")->Items.empty());
+  EXPECT_EQ(FindInFile(*Root, " moat ").Results->Text, "Search Results for \" moat \"");
+  EXPECT_EQ(Rows(*FindInFile(*Root, "winch? ").Results), (TRows{"[Outside]:[The gate] "}));
+  EXPECT_TRUE(FindInFile(*Root, "winch?  ").Results->Items.empty());
 }
 
 TEST(SearchText, UpperCaseChangesOnlyAToZ) {

@@ -267,7 +267,7 @@ TEST(TextHunksNestHint, EmptyRootTitleLeavesLinesAsTheyAre) {
 TEST(TextHunksPlain, LinesStayUndecodedAndCarryMarkup) {
   const struct {
     const char* Keyword;
-    std::uint8_t Kind;
+    ::Kind Kind;
   } kinds[] = {{"COMMENT", Kind::Comment}, {"CREDIT", Kind::Credit}, {"VERSION", Kind::VerHunk},
                {"comment", Kind::Comment}};
   for (const auto& k : kinds) {
@@ -284,7 +284,7 @@ TEST(TextHunksPlain, LinesStayUndecodedAndCarryMarkup) {
     EXPECT_EQ(node->LineCount, 7);
     ASSERT_NO_FATAL_FAILURE(ExpectItems(*node, {{"Plain words here.", 0, 1}, {"Use # for a hash", 0, 0}, {"one", 0, 1}, {"two  spaced", 0, 1}}));
     // "#w-" made every later line a fixed line that never breaks.
-    EXPECT_EQ(node->LineMode, 1);
+    EXPECT_EQ(node->LineMode, LineMode::EveryLineEnds);
     EXPECT_EQ(node->ItemAt(1)->Wraps, 1);
     EXPECT_EQ(node->ItemAt(2)->Wraps, 0);
     EXPECT_EQ(node->ItemAt(3)->Wraps, 0);
@@ -323,9 +323,9 @@ TEST(TextHunksText, FlagsSetTheModesOfEveryLine) {
     EXPECT_EQ(bytes.substr(node->DataOffset + length - 2, 2), "\r\n");
 
     EXPECT_EQ(ItemTexts(*node), lines);
-    EXPECT_EQ(node->LineMode, 1);
-    EXPECT_EQ(node->BreakMode, (flags & 2) ? 2 : 0);
-    EXPECT_EQ(node->FontMode, (flags & 1) ? 1 : 0);
+    EXPECT_EQ(node->LineMode, LineMode::EveryLineEnds);
+    EXPECT_EQ(node->BreakMode, (flags & 2) ? BreakMode::Never : BreakMode::Default);
+    EXPECT_EQ(node->FontMode, (flags & 1) ? FontMode::Fixed : FontMode::Default);
     for (const TZEBObject* item : node->Items) {
       EXPECT_EQ(item->EndsLine, 1);
       EXPECT_EQ(item->UseFixedFont, (flags & 1) ? 1 : 0);

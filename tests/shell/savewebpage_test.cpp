@@ -22,8 +22,9 @@ std::string ReadFile(const std::string& path) {
 
 // The page of the file as loaded afresh, with the entry the reader adds.
 std::string PageOfFile(const std::string& path) {
-  TObjectList list;
-  EXPECT_TRUE(LoadHintFile(path, list, false).Loaded());
+  TLoadResult loaded = LoadHintFile(path, false);
+  EXPECT_TRUE(loaded.Loaded());
+  TObjectList& list = loaded.Objects;
   THunk* root = ListRootNode(list);
   AppendCreditsEntry(list, *root);
   std::ostringstream page;
@@ -59,10 +60,12 @@ TEST_F(MainWindowTest, SaveAsWebPageAsksForAFileAndWritesThePage) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
-// The same message as Decode to Text, and no partial page left behind.
+// The same message as Decode to Text, with the reason, and no partial page
+// left behind.
 TEST_F(MainWindowTest, SaveAsWebPageThatCannotWriteSaysSo) {
   TZEBMain& main = Start();
-  main.OpenHintFile(SaveGame());
+  const std::string game = SaveGame();
+  main.OpenHintFile(game);
   const std::string noFolder = (Files.Path() / "missing" / "out.html").string();
   for (const std::string& path : {noFolder, Files.Path().string()}) {
     SCOPED_TRACE(path);
@@ -73,8 +76,23 @@ TEST_F(MainWindowTest, SaveAsWebPageThatCannotWriteSaysSo) {
     EXPECT_EQ(Messages()[0].Caption, "Error");
     EXPECT_TRUE(Messages()[0].Text.startsWith(QString::fromStdString(path) + " could not be written."))
         << Messages()[0].Text.toStdString();
+    EXPECT_TRUE(Messages()[0].Text.contains("\n\nCannot write " + QString::fromStdString(path) + ": "))
+        << Messages()[0].Text.toStdString();
   }
   EXPECT_FALSE(std::filesystem::exists(noFolder));
+
+  // The hint file gone since it was opened: its pictures cannot be read.
+  const std::string moved = game + ".moved";
+  std::filesystem::rename(game, moved);
+  const std::string page = (Files.Path() / "page.html").string();
+  Dialogs.Asked.clear();
+  Dialogs.Answers = {QString::fromStdString(page)};
+  main.FileSaveWebPageClick();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_TRUE(Messages()[0].Text.endsWith("\n\nCannot read " + QString::fromStdString(game) + " again."))
+      << Messages()[0].Text.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(page));
+  std::filesystem::rename(moved, game);
 
   // Cancelled: nothing is written.
   Dialogs.Asked.clear();

@@ -31,9 +31,16 @@ std::string TTempDir::Write(const std::string& name, const std::string& bytes) c
   return Utf8Text(path);
 }
 
+void LoadPath(const std::string& path, TLoaded& loaded, bool inlineImages) {
+  TLoadResult result = LoadHintFile(path, inlineImages);
+  loaded.Code = result.Code;
+  ClearList(loaded.List);
+  loaded.List = std::move(result.Objects);
+}
+
 void LoadBytes(const std::string& bytes, TLoaded& loaded, bool inlineImages) {
   TTempDir dir;
-  loaded.Code = LoadHintFile(dir.Write("fixture.zeb", bytes), loaded.List, inlineImages).Code;
+  LoadPath(dir.Write("fixture.zeb", bytes), loaded, inlineImages);
 }
 
 std::string SharedTestDataDir() {

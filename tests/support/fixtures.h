@@ -24,11 +24,13 @@ class TTempDir {
 
 // A hint file loaded from bytes: the result code and the list.
 struct TLoaded {
-  int Code = -1;
+  TLoadCode Code = TLoadCode::CannotOpen;  // until a load
   TObjectList List;
   ~TLoaded() { ClearList(List); }
 };
 
+// Loads the hint file at the path.
+void LoadPath(const std::string& path, TLoaded& loaded, bool inlineImages = false);
 // Writes the bytes to a temporary file and loads it.
 void LoadBytes(const std::string& bytes, TLoaded& loaded, bool inlineImages = false);
 

@@ -9,6 +9,7 @@ the path of the request (also when it came as an absolute URL, as a proxy
 gets it):
   /files/NAME       the file ROOT/NAME, or 404 "File not found"
   /status/CODE      that status with the reason phrase "Test Reason CODE"
+  /aborted          404 "Connection aborted on request", as a stopped transfer reads
   /stall            headers and 10 bytes of a 1,000-byte body, then silence
   /silent           nothing at all: the connection stays open, unanswered
   /cgi-bin/update.cgi  the file ROOT/update.cgi, or 404 "File not found"
@@ -72,6 +73,8 @@ def handle(conn):
         elif target.startswith("/status/"):
             code = int(target[len("/status/"):])
             send(conn, code, "Test Reason %d" % code, b"<html>error page</html>")
+        elif target == "/aborted":
+            send(conn, 404, "Connection aborted on request")
         elif target == "/stall":
             conn.sendall(b"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\n" + b"x" * 10)
             time.sleep(30)

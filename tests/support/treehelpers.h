@@ -18,7 +18,7 @@
 inline std::string LoadOk(THintFileWriter& writer, TLoaded& loaded, bool inlineImages = false) {
   std::string bytes = writer.Build();
   LoadBytes(bytes, loaded, inlineImages);
-  EXPECT_EQ(loaded.Code, LoadResult::Loaded);
+  EXPECT_EQ(loaded.Code, TLoadCode::Loaded);
   return bytes;
 }
 

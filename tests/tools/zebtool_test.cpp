@@ -195,7 +195,7 @@ json TreeOf(const std::string& bytes, const TTempDir& dir) {
   EXPECT_EQ(tree.at("result"), 0);
   TLoaded loaded;
   LoadBytes(bytes, loaded);
-  EXPECT_EQ(loaded.Code, 0);
+  EXPECT_EQ(loaded.Code, TLoadCode::Loaded);
   EXPECT_EQ(tree.at("objects").size(), loaded.List.size());
   for (std::size_t i = 0; i < loaded.List.size() && i < tree["objects"].size(); ++i)
     ExpectSameObject(tree["objects"][i], *loaded.List[i], "object " + std::to_string(i));

@@ -22,8 +22,9 @@ TEST(WebPageFileBytes, AFifoInTheHintFilesPlaceIsRefusedAtOnce) {
   THintFileWriter writer;
   writer.Hunks = {Subject("Root", {Hint("Q", {"A"})})};
   const std::string path = dir.Write("GAME.ZEB", writer.Build());
-  TObjectList list;
-  ASSERT_EQ(LoadHintFile(path, list, false).Code, LoadResult::Loaded);
+  TLoadResult loaded = LoadHintFile(path, false);
+  ASSERT_EQ(loaded.Code, TLoadCode::Loaded);
+  TObjectList& list = loaded.Objects;
   {
     THintFileBytes bytes(path);
     EXPECT_TRUE(bytes.IsOpen());

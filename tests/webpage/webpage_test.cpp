@@ -50,8 +50,9 @@ struct TPage {
 TPage PageOf(const TTempDir& dir, THintFileWriter& writer) {
   const std::string path = (dir.Path() / "PAGE.ZEB").string();
   writer.Save(path);
-  TObjectList list;
-  EXPECT_TRUE(LoadHintFile(path, list, false).Loaded());
+  TLoadResult loaded = LoadHintFile(path, false);
+  EXPECT_TRUE(loaded.Loaded());
+  TObjectList& list = loaded.Objects;
   std::ostringstream out;
   if (THunk* root = ListRootNode(list)) {
     AppendCreditsEntry(list, *root);
