@@ -19,6 +19,7 @@
 
 #include "dialogs/dialogs.h"
 #include "display/qtdialogs.h"
+#include "display/systemdialogs.h"
 #include "support/fixtures.h"
 #include "support/platform.h"
 
@@ -61,7 +62,9 @@ TEST(QtDialogs, TheFolderDialogShowsItsPromptAndGivesTheFolder) {
       QDialog::Accepted);
   const auto chosen =
       QtOwn.ChooseFolder(nullptr, "Browse for Folder", "Select the new default folder for ZEB hint files.", folder);
-  EXPECT_FALSE(native);
+  // Windows asks for its own folder dialog; under the offscreen platform
+  // (these tests) Qt falls back to its own, which carries the prompt.
+  EXPECT_EQ(native, SystemDialogsPreferred());
   EXPECT_EQ(prompt, "Select the new default folder for ZEB hint files.");
   ASSERT_TRUE(chosen);
   EXPECT_EQ(QDir(*chosen), QDir(folder)) << chosen->toStdString() << " / " << folder.toStdString();
