@@ -143,9 +143,10 @@ void ByTitle(benchmark::State& state, bool cold) {
   QMdiArea area;
   area.resize(900, 700);
   area.show();
-  DisplayContext().Options = &options;
-  DisplayContext().Area = &area;
-  TVerboseForm* form = ShowVerboseWindow(folder);  // fills the cache once
+  TDisplayContext context;
+  context.SetOptions(&options);
+  context.Area = &area;
+  TVerboseForm* form = ShowVerboseWindow(context, folder);  // fills the cache once
   for (auto _ : state) {
     if (cold) {
       state.PauseTiming();
@@ -157,7 +158,6 @@ void ByTitle(benchmark::State& state, bool cold) {
   }
   form->CloseWindow();
   QApplication::processEvents();
-  DisplayContext() = TDisplayContext{};
   qunsetenv("ZEBWIN_HOME");
   PerFile(state, count);
 }

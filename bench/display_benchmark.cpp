@@ -113,9 +113,8 @@ struct TLongWindow {
   explicit TLongWindow(int rows) {
     Options.MainFont = TextToFont("Arial,10,400,0");
     Options.FixedFont = TextToFont("Courier New,9,400,0");
-    DisplayContext().Options = &Options;
-    DisplayContext().Area = &Area;
-    InstallNodeOpening();
+    Context.SetOptions(&Options);
+    Context.Area = &Area;
     auto* results = new TMetaTextHunk("Search Results for \"the\"", nullptr, Kind::Subject);
     for (int i = 0; i < rows; ++i) {
       auto* row = new TMetaTextHunk("Subject " + std::to_string(i / 40) + " > Where is the lamp number " +
@@ -126,15 +125,15 @@ struct TLongWindow {
     }
     Area.resize(1000, 760);
     Area.show();
-    Form = ShowHintWindow(*results, true);
+    Form = ShowHintWindow(Context, *results, true);
     Form->SubWindow()->resize(600, 400);
     QApplication::processEvents();
   }
   ~TLongWindow() {
     Form->CloseWindow();
     QApplication::processEvents();
-    DisplayContext() = TDisplayContext{};
   }
+  TDisplayContext Context;
   TOptions Options;
   QMdiArea Area;
   THintForm* Form = nullptr;
@@ -189,13 +188,14 @@ void BM_FormatFileForPrint(benchmark::State& state) {
   TOptions options;
   options.MainFont = TextToFont("Arial,10,400,0");
   options.FixedFont = TextToFont("Courier New,9,400,0");
-  DisplayContext().Options = &options;
+  TDisplayContext context;
+  context.SetOptions(&options);
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setPageSize(QPageSize(QPageSize::A4));
   int pages = 0;
   for (auto _ : state) {
-    THunkPrintout job(*root, "Hints for " + root->GetText());
+    THunkPrintout job(context, *root, "Hints for " + root->GetText());
     job.SetUpPage(printer);
     job.Format(printer);
     pages = job.PageCount();
@@ -203,7 +203,6 @@ void BM_FormatFileForPrint(benchmark::State& state) {
   state.counters["pages"] = pages;
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
   ClearList(list);
-  DisplayContext() = TDisplayContext{};
 }
 BENCHMARK(BM_FormatFileForPrint)->Arg(800)->Arg(8000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

@@ -1,33 +1,36 @@
 #include "display/displaycontext.h"
 
+#include "display/stringchild.h"
 #include "model/zebobject.h"
 #include "settings/options.h"
 
-TDisplayContext& DisplayContext() {
-  static TDisplayContext context;
-  return context;
-}
-
-const TOptions& DisplayOptions() {
+const TOptions& TDisplayContext::Options() const {
   static const TOptions defaults = [] {
     TOptions options;
     options.MainFont = TextToFont("Arial,10,400,0");
     options.FixedFont = TextToFont("Courier New,9,400,0");
     return options;
   }();
-  const TDisplayContext& context = DisplayContext();
-  return context.Options != nullptr ? *context.Options : defaults;
+  return Record != nullptr ? *Record : defaults;
 }
 
-std::string RootFileName(const TZEBObject& node) {
-  const TDisplayContext& context = DisplayContext();
-  if (!context.FileOfTree) return std::string();
+std::string TDisplayContext::RootFileName(const TZEBObject& node) const {
+  if (!FileOfTree) return std::string();
   const TZEBObject* top = &node;
   while (top->Owner != nullptr) top = top->Owner;
-  return context.FileOfTree(*top);
+  return FileOfTree(*top);
 }
 
-void ShowStatusNote(const std::string& text) {
-  const TDisplayContext& context = DisplayContext();
-  if (context.ShowStatus) context.ShowStatus(text);
+void TDisplayContext::ShowStatusNote(const std::string& text) const {
+  if (ShowStatus) ShowStatus(text);
+}
+
+void TDisplayContext::OpenNode(THunk& node) { ::OpenNode(*this, node); }
+
+void TDisplayContext::OpenHintFile(const std::string& path) {
+  if (OpenFile) OpenFile(path);
+}
+
+void TDisplayContext::OpenHintFileAt(const std::string& path, std::int32_t line) {
+  if (OpenFileAt) OpenFileAt(path, line);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the display needs from the program around it: the settings record,
-// the area that hint windows open in, and which hint file a tree's pictures
-// are read from. The main window fills it in once.
+// the area that hint windows open in, the printer, which hint file a tree's
+// pictures are read from, and how a click opens what it names. The main
+// window owns one and hands it to every hint window and print job it makes;
+// a test or a command-line print makes its own.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +11,8 @@
 #include <string>
 
 #include <QString>
+
+#include "model/objectopener.h"
 
 class QMdiArea;
 class QPrinter;
@@ -26,11 +30,33 @@ class TProgressBox {
   virtual void Finish() = 0;
 };
 
-struct TDisplayContext {
-  const TOptions* Options = nullptr;
+class TDisplayContext : public TObjectOpener {
+ public:
+  TDisplayContext() = default;
+  TDisplayContext(const TDisplayContext&) = delete;
+  TDisplayContext& operator=(const TDisplayContext&) = delete;
+  virtual ~TDisplayContext() = default;
+
+  // The settings in force: the record given, or the defaults without one.
+  const TOptions& Options() const;
+  void SetOptions(const TOptions* options) { Record = options; }
+
+  // The hint file a node's picture data is read from.
+  std::string RootFileName(const TZEBObject& node) const;
+  // Passes a note to the status bar, when there is one.
+  void ShowStatusNote(const std::string& text) const;
+
+  // A node opens in its hint window (see OpenNode in stringchild.h).
+  void OpenNode(THunk& node) override;
+  // Files open through OpenFile and OpenFileAt; without them, nothing opens.
+  void OpenHintFile(const std::string& path) override;
+  void OpenHintFileAt(const std::string& path, std::int32_t line) override;
+
   QMdiArea* Area = nullptr;
   // The hint file that holds the tree whose top node is given ("" when unknown).
   std::function<std::string(const TZEBObject& top)> FileOfTree;
+  std::function<void(const std::string& path)> OpenFile;
+  std::function<void(const std::string& path, std::int32_t line)> OpenFileAt;
   // Told when a hint window closes (the main window forgets its search window).
   std::function<void(TStringForm& form)> WindowClosed;
   // Shows a short note in the status bar (what a click could not do).
@@ -43,15 +69,7 @@ struct TDisplayContext {
   // Shows a progress box with the caption; Cancel sets *cancel. Unset: long
   // work shows no progress (and cannot be cancelled).
   std::function<std::unique_ptr<TProgressBox>(const QString& caption, volatile std::uint8_t* cancel)> ShowProgress;
+
+ private:
+  const TOptions* Record = nullptr;
 };
-
-TDisplayContext& DisplayContext();
-
-// The settings in force; defaults until the program sets its record.
-const TOptions& DisplayOptions();
-
-// Passes a note to the status bar, when there is one.
-void ShowStatusNote(const std::string& text);
-
-// The hint file a node's picture data is read from.
-std::string RootFileName(const TZEBObject& node);

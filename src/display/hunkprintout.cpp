@@ -122,15 +122,17 @@ class TKeepFreedMemory {
 };
 }  // namespace
 
-THunkPrintout::THunkPrintout(TItemsHunk& document, int itemCount, bool wholeFile, QWidget* owner)
-    : Document(&document),
+THunkPrintout::THunkPrintout(const TDisplayContext& context, TItemsHunk& document, int itemCount, bool wholeFile,
+                             QWidget* owner)
+    : Context(context),
+      Document(&document),
       TitleText(FromCp1252(document.Text)),
       ItemCount(std::clamp<int>(itemCount, 0, static_cast<int>(document.ItemCount()))),
       WholeFile(wholeFile),
       Owner(owner) {}
 
-THunkPrintout::THunkPrintout(THunk& root, std::string title, QWidget* owner)
-    : Root(&root), TitleText(FromCp1252(title)), WholeFile(true), Owner(owner) {}
+THunkPrintout::THunkPrintout(const TDisplayContext& context, THunk& root, std::string title, QWidget* owner)
+    : Context(context), Root(&root), TitleText(FromCp1252(title)), WholeFile(true), Owner(owner) {}
 
 THunkPrintout::~THunkPrintout() = default;
 
@@ -155,7 +157,7 @@ void THunkPrintout::SetUpPage(QPrinter& printer) {
   Rect = {marginX - OffsetX, marginY - OffsetY, std::min(PhysicalWidth - marginX - OffsetX, page.width()),
           std::min(PhysicalHeight - marginY - OffsetY, page.height())};
 
-  const TOptions& options = DisplayOptions();
+  const TOptions& options = Context.Options();
   PrintFont = QFont(MakeFont(options.MainFont), &printer);
   PrintFixedFont = QFont(MakeFont(options.FixedFont), &printer);
 
@@ -174,9 +176,8 @@ void THunkPrintout::Format(QPrinter& printer) {
 void THunkPrintout::BeginFormatting() {
   Cancelled = 0;
   Progress.reset();
-  const TDisplayContext& context = DisplayContext();
-  if (WholeFile && context.ShowProgress) {
-    Progress = context.ShowProgress("Formatting Printout", &Cancelled);
+  if (WholeFile && Context.ShowProgress) {
+    Progress = Context.ShowProgress("Formatting Printout", &Cancelled);
     ShowStatus(Title() + "\n\nPage 1");
   }
 }
@@ -189,8 +190,8 @@ void THunkPrintout::NewPage() {
 QImage THunkPrintout::PictureOf(const TZEBObject& item) const {
   if (const QImage* shown = DecodedPicture(item)) return *shown;
   const auto& picture = static_cast<const TPNGObject&>(item);
-  const QRgb background = ToQColor(DisplayOptions().WindowBackColor).rgb();
-  return CreateDIB(RootFileName(picture), picture.DataOffset, background);
+  const QRgb background = ToQColor(Context.Options().WindowBackColor).rgb();
+  return CreateDIB(Context.RootFileName(picture), picture.DataOffset, background);
 }
 
 QSize THunkPrintout::PrintedSize(const QImage& image) const {
@@ -258,8 +259,7 @@ THunkPrintout::TOutcome THunkPrintout::Print(QPrinter& printer) {
   const TKeepFreedMemory keep;
   QPainter painter;
   if (!painter.begin(&printer)) return TOutcome::Failed;
-  const TDisplayContext& context = DisplayContext();
-  if (context.ShowProgress) Progress = context.ShowProgress("Printing", &Cancelled);
+  if (Context.ShowProgress) Progress = Context.ShowProgress("Printing", &Cancelled);
   PrintPages(printer, painter, first, last);
   const bool ended = painter.end();
   if (Progress && Cancelled == 0) Progress->Finish();
@@ -285,7 +285,7 @@ void THunkPrintout::PrintPages(QPrinter& printer, QPainter& painter, int first, 
 
 void THunkPrintout::PaintHeaderAndFooter(int page, QPainter& painter) {
   painter.setFont(PrintFont);
-  painter.setPen(ToQColor(DisplayOptions().FontColor));
+  painter.setPen(ToQColor(Context.Options().FontColor));
   const int pageHeight = PageHeight;
   const int headerMargin = std::max(static_cast<int>(0.25 * DpiY), OffsetY);
   const int footerMargin = std::max(static_cast<int>(0.25 * DpiY), PhysicalHeight - OffsetY - pageHeight);
@@ -304,7 +304,7 @@ void THunkPrintout::PaintHeaderAndFooter(int page, QPainter& painter) {
 TPieceStyle THunkPrintout::PieceStyle() {
   // The printer-resolution fonts throughout: the fixed font for its pieces,
   // the main font for every other.
-  const TOptions& options = DisplayOptions();
+  const TOptions& options = Context.Options();
   TPieceStyle style;
   style.MainFont = PrintFont;
   style.FixedFont = PrintFixedFont;
@@ -324,9 +324,9 @@ TPieceStyle THunkPrintout::PieceStyle() {
 namespace {
 // Runs the job on the program's printer (a new default printer when none
 // is set) and tells the user when the printer could not be started.
-THunkPrintout::TOutcome RunOnProgramPrinter(THunkPrintout& job, QWidget* owner) {
+THunkPrintout::TOutcome RunOnProgramPrinter(const TDisplayContext& context, THunkPrintout& job, QWidget* owner) {
   std::unique_ptr<QPrinter> ownPrinter;
-  QPrinter* printer = DisplayContext().Printer;
+  QPrinter* printer = context.Printer;
   if (printer == nullptr) {
     ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer = ownPrinter.get();
@@ -343,12 +343,13 @@ THunkPrintout::TOutcome RunOnProgramPrinter(THunkPrintout& job, QWidget* owner) 
 }
 }  // namespace
 
-THunkPrintout::TOutcome RunPrintJob(TItemsHunk& document, int itemCount, bool wholeFile, QWidget* owner) {
-  THunkPrintout job(document, itemCount, wholeFile, owner);
-  return RunOnProgramPrinter(job, owner);
+THunkPrintout::TOutcome RunPrintJob(const TDisplayContext& context, TItemsHunk& document, int itemCount,
+                                    bool wholeFile, QWidget* owner) {
+  THunkPrintout job(context, document, itemCount, wholeFile, owner);
+  return RunOnProgramPrinter(context, job, owner);
 }
 
-THunkPrintout::TOutcome RunPrintJob(THunk& root, std::string title, QWidget* owner) {
-  THunkPrintout job(root, std::move(title), owner);
-  return RunOnProgramPrinter(job, owner);
+THunkPrintout::TOutcome RunPrintJob(const TDisplayContext& context, THunk& root, std::string title, QWidget* owner) {
+  THunkPrintout job(context, root, std::move(title), owner);
+  return RunOnProgramPrinter(context, job, owner);
 }

@@ -21,6 +21,7 @@
 class QPainter;
 class QPrinter;
 class QWidget;
+class TDisplayContext;
 class TFlowSink;
 class THunk;
 class TItemsHunk;
@@ -37,12 +38,14 @@ class THunkPrintout {
   };
 
   // Prints items 0 .. itemCount - 1 of the document; wholeFile shows the
-  // formatting progress. owner: the window that owns the dialogs.
-  THunkPrintout(TItemsHunk& document, int itemCount, bool wholeFile, QWidget* owner = nullptr);
+  // formatting progress. owner: the window that owns the dialogs. The
+  // context (settings, pictures' file, progress box) outlives the job.
+  THunkPrintout(const TDisplayContext& context, TItemsHunk& document, int itemCount, bool wholeFile,
+                QWidget* owner = nullptr);
   // Prints the whole subtree of the root (numbered afresh) under the title,
   // as a whole file. Its display is built a chunk at a time whenever the
   // pages are laid out, so it is never held whole.
-  THunkPrintout(THunk& root, std::string title, QWidget* owner = nullptr);
+  THunkPrintout(const TDisplayContext& context, THunk& root, std::string title, QWidget* owner = nullptr);
   ~THunkPrintout();
   THunkPrintout(const THunkPrintout&) = delete;
   THunkPrintout& operator=(const THunkPrintout&) = delete;
@@ -82,6 +85,7 @@ class THunkPrintout {
   QSize PrintedSize(const QImage& image) const;
   const QString& Title() const { return TitleText; }
 
+  const TDisplayContext& Context;
   // What is printed: items of a document, or the display of a subtree.
   TItemsHunk* Document = nullptr;
   THunk* Root = nullptr;
@@ -114,6 +118,7 @@ class THunkPrintout {
 // Prints items 0 .. itemCount - 1 of the document on the program's printer
 // (a new default printer when none is set): formats, asks, prints, and
 // tells the user when the printer could not be started.
-THunkPrintout::TOutcome RunPrintJob(TItemsHunk& document, int itemCount, bool wholeFile, QWidget* owner);
+THunkPrintout::TOutcome RunPrintJob(const TDisplayContext& context, TItemsHunk& document, int itemCount,
+                                    bool wholeFile, QWidget* owner);
 // Prints the whole subtree of the root under the title in the same way.
-THunkPrintout::TOutcome RunPrintJob(THunk& root, std::string title, QWidget* owner);
+THunkPrintout::TOutcome RunPrintJob(const TDisplayContext& context, THunk& root, std::string title, QWidget* owner);

@@ -113,7 +113,8 @@ void THintButton::keyPressEvent(QKeyEvent* event) {
 
 // ---- the window ---------------------------------------------------------------
 
-TStringForm::TStringForm(TItemsHunk* node, bool ownsNode) : NodeShown(node), OwnsNode(ownsNode) {
+TStringForm::TStringForm(TDisplayContext& context, TItemsHunk* node, bool ownsNode)
+    : DisplayContextOf(context), NodeShown(node), OwnsNode(ownsNode) {
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -123,10 +124,10 @@ TStringForm::TStringForm(TItemsHunk* node, bool ownsNode) : NodeShown(node), Own
   Scroll->setWidgetResizable(false);
   Scroll->setFocusPolicy(Qt::NoFocus);
   QPalette palette = Scroll->viewport()->palette();
-  palette.setColor(QPalette::Window, ToQColor(DisplayOptions().WindowBackColor));
+  palette.setColor(QPalette::Window, ToQColor(Context().Options().WindowBackColor));
   Scroll->viewport()->setPalette(palette);
   Scroll->viewport()->setAutoFillBackground(true);
-  ControlWidget = new TStringControl(Scroll, node, this);
+  ControlWidget = new TStringControl(context, Scroll, node, this);
   Scroll->setWidget(ControlWidget);
   Scroll->viewport()->installEventFilter(this);
   layout->addWidget(Scroll, 1);
@@ -219,8 +220,7 @@ void TStringForm::FormClose() {
   ControlWidget->DeleteBitmaps();
   TItemsHunk* node = NodeShown;
   if (node != nullptr) node->Window = nullptr;
-  const TDisplayContext& context = DisplayContext();
-  if (context.WindowClosed) context.WindowClosed(*this);
+  if (DisplayContextOf.WindowClosed) DisplayContextOf.WindowClosed(*this);
   NodeShown = nullptr;
   ControlWidget->ClearDocument();
   if (OwnsNode) delete node;
@@ -242,7 +242,7 @@ bool TStringForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == SubWindow() && event->type() == QEvent::Resize && !Closed && !Adjusting &&
-      !DisplayContext().Arranging) {
+      !DisplayContextOf.Arranging) {
     auto* resize = static_cast<QResizeEvent*>(event);
     const QSize kept = KeepPictureAspect(resize->oldSize(), resize->size());
     if (kept != resize->size()) {
@@ -255,7 +255,7 @@ bool TStringForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QSize TStringForm::KeepPictureAspect(QSize before, QSize proposed) const {
-  if (!before.isValid() || !ControlWidget->IsJustAGraphic() || !DisplayOptions().StretchGraphics) return proposed;
+  if (!before.isValid() || !ControlWidget->IsJustAGraphic() || !Context().Options().StretchGraphics) return proposed;
   const QImage* image = DecodedPicture(*NodeShown->Items.front());
   // The window's client area (this form) has already taken the proposed size.
   const QSize client = size();
@@ -276,8 +276,9 @@ QSize TStringForm::KeepPictureAspect(QSize before, QSize proposed) const {
 
 // ---- revealing hints ----------------------------------------------------------
 
-THintForm::THintForm(TItemsHunk* node, bool ownsNode) : TStringForm(node, ownsNode) {
-  const TOptions& options = DisplayOptions();
+THintForm::THintForm(TDisplayContext& context, TItemsHunk* node, bool ownsNode)
+    : TStringForm(context, node, ownsNode) {
+  const TOptions& options = Context().Options();
   const int remembered = node != nullptr ? node->GetHintsShown() : 0;
   HintsRevealed = options.Memory && remembered != 0 ? remembered - 1 : 0;
   if (node != nullptr) {
@@ -314,7 +315,7 @@ void THintForm::showEvent(QShowEvent* event) {
 void THintForm::RevealNextHint() {
   TItemsHunk* node = Node();
   if (node == nullptr) return;
-  const TOptions& options = DisplayOptions();
+  const TOptions& options = Context().Options();
   ++HintsRevealed;
   if (options.Memory) node->SetHintsShown(HintsRevealed);
   const int count = static_cast<int>(node->Items.size());
@@ -361,7 +362,7 @@ void THintForm::HintButtonClick() {
 
 void ShowFormWindow(TStringForm& form) {
   if (TItemsHunk* node = form.Node()) node->Window = &form;
-  if (QMdiArea* area = DisplayContext().Area) {
+  if (QMdiArea* area = form.Context().Area) {
     // While the windows are maximised a new one opens maximised too; it is
     // shown at its own size first, which is the size it restores to.
     const QMdiSubWindow* active = area->activeSubWindow();
@@ -391,8 +392,8 @@ void ShowFormWindow(TStringForm& form) {
   }
 }
 
-THintForm* ShowHintWindow(TItemsHunk& node, bool ownsNode) {
-  auto* form = new THintForm(&node, ownsNode);
+THintForm* ShowHintWindow(TDisplayContext& context, TItemsHunk& node, bool ownsNode) {
+  auto* form = new THintForm(context, &node, ownsNode);
   ShowFormWindow(*form);
   return form;
 }
@@ -410,48 +411,44 @@ void LeaveMenuShortcutsToMainWindow(QMdiSubWindow& window) {
 
 namespace {
 // The hint window of a node: the open one brought forward, or a new one.
-TStringForm* OpenWindow(THunk& node) {
+TStringForm* OpenWindow(TDisplayContext& context, THunk& node) {
   if (node.Window != nullptr) {
     auto* form = static_cast<TStringForm*>(node.Window);
     form->ShowWindow();
     return form;
   }
   auto* items = dynamic_cast<TItemsHunk*>(&node);
-  return items != nullptr ? ShowHintWindow(*items) : nullptr;
+  return items != nullptr ? ShowHintWindow(context, *items) : nullptr;
 }
 }  // namespace
 
-void OpenNode(THunk& node) {
+void OpenNode(TDisplayContext& context, THunk& node) {
   if (HasOwnWindow(node.KindCode())) {
-    TStringForm* form = OpenWindow(node);
+    TStringForm* form = OpenWindow(context, node);
     if (node.KindCode() == Kind::HyperPng && form != nullptr && !form->Control()->PicturesShown())
-      ShowStatusNote(PictureNotShownNote);
+      context.ShowStatusNote(PictureNotShownNote);
     return;
   }
   switch (node.KindCode()) {
     case Kind::Link:
-      if (THunk* target = static_cast<TLinkHunk&>(node).FinalTarget()) target->Open();
+      if (THunk* target = static_cast<TLinkHunk&>(node).FinalTarget()) target->Open(context);
       break;
     case Kind::Overlay: {
       // The picture's window is that of the node holding the picture.
       TZEBObject* picture = node.Owner;
       TZEBObject* holder = picture != nullptr ? picture->Owner : nullptr;
       if (holder == nullptr || !holder->IsNode()) break;
-      if (TStringForm* form = OpenWindow(*static_cast<THunk*>(holder)))
-        if (!form->Control()->DisplayOverlay(static_cast<TOverlayHunk&>(node))) ShowStatusNote(PictureNotShownNote);
+      if (TStringForm* form = OpenWindow(context, *static_cast<THunk*>(holder)))
+        if (!form->Control()->DisplayOverlay(static_cast<TOverlayHunk&>(node))) context.ShowStatusNote(PictureNotShownNote);
       break;
     }
     case Kind::Sound:
-      ShowStatusNote(SoundNotPlayedNote);
+      context.ShowStatusNote(SoundNotPlayedNote);
       break;
     case Kind::Gifa:
-      ShowStatusNote(OldPictureNote);
+      context.ShowStatusNote(OldPictureNote);
       break;
     default:
       break;
   }
-}
-
-void InstallNodeOpening() {
-  THunk::OpenHandler = [](THunk& node) { OpenNode(node); };
 }

@@ -11,6 +11,7 @@
 
 class QMdiSubWindow;
 class QScrollArea;
+class TDisplayContext;
 class TItemsHunk;
 class TStringControl;
 class TStringForm;
@@ -35,7 +36,8 @@ class TStringForm : public QWidget, public TNodeWindow {
 
  public:
   // ownsNode: the window deletes the node when it closes (search results).
-  explicit TStringForm(TItemsHunk* node, bool ownsNode = false);
+  // The context outlives the window.
+  TStringForm(TDisplayContext& context, TItemsHunk* node, bool ownsNode = false);
   ~TStringForm() override;
 
   virtual void HintButtonClick();
@@ -52,6 +54,7 @@ class TStringForm : public QWidget, public TNodeWindow {
   QSize KeepPictureAspect(QSize before, QSize proposed) const;
   void CloseNodeWindow() override;
 
+  TDisplayContext& Context() const { return DisplayContextOf; }
   TItemsHunk* Node() const { return NodeShown; }
   TStringControl* Control() const { return ControlWidget; }
   THintButton* HintButton() const { return Button; }
@@ -69,6 +72,7 @@ class TStringForm : public QWidget, public TNodeWindow {
  private:
   void FormClose();
 
+  TDisplayContext& DisplayContextOf;
   QScrollArea* Scroll;
   QWidget* ButtonPanel;
   TItemsHunk* NodeShown;
@@ -83,7 +87,7 @@ class THintForm : public TStringForm {
   Q_OBJECT
 
  public:
-  explicit THintForm(TItemsHunk* node, bool ownsNode = false);
+  THintForm(TDisplayContext& context, TItemsHunk* node, bool ownsNode = false);
 
   void HintButtonClick() override;
   virtual void RevealNextHint();
@@ -104,7 +108,7 @@ class THintForm : public TStringForm {
 
 // Opens a node the way its kind asks: a hint window (created, or brought
 // forward), the target of a link, an overlay drawn onto its picture.
-void OpenNode(THunk& node);
+void OpenNode(TDisplayContext& context, THunk& node);
 // Notes shown in the status bar when a node has nothing to show here.
 inline constexpr const char* SoundNotPlayedNote = "Sounds are not played by this reader.";
 inline constexpr const char* OldPictureNote = "Pictures of this older kind are not shown by this reader.";
@@ -112,11 +116,9 @@ inline constexpr const char* PictureNotShownNote = "This picture could not be sh
 // A child window's own menu keeps no shortcut that the main window's menu
 // uses (Ctrl+W).
 void LeaveMenuShortcutsToMainWindow(QMdiSubWindow& window);
-// Installs OpenNode as the way the model opens nodes.
-void InstallNodeOpening();
-// Shows a new hint window: in the window area (as its active window) when
-// there is one, otherwise on its own.
+// Shows a new hint window: in its context's window area (as its active
+// window) when there is one, otherwise on its own.
 void ShowFormWindow(TStringForm& form);
 // A hint window in the window area for a node; it deletes the node when it
 // closes if ownsNode is set.
-THintForm* ShowHintWindow(TItemsHunk& node, bool ownsNode = false);
+THintForm* ShowHintWindow(TDisplayContext& context, TItemsHunk& node, bool ownsNode = false);

@@ -35,8 +35,7 @@ class TOverlayList : public TPictureData {
   std::vector<TDIBInfo> Records;
 };
 
-TFontMeasure Measure() {
-  const TOptions& options = DisplayOptions();
+TFontMeasure Measure(const TOptions& options) {
   return TFontMeasure(MakeFont(options.MainFont), MakeFont(options.FixedFont));
 }
 
@@ -72,8 +71,8 @@ std::size_t TRowIndex::End(int bottom) const {
                                   LowestTopFrom.begin());
 }
 
-TStringControl::TStringControl(QScrollArea* scrollBox, TItemsHunk* node, TStringForm* form)
-    : QWidget(scrollBox), ScrollBox(scrollBox), Form(form), Node(node) {
+TStringControl::TStringControl(TDisplayContext& context, QScrollArea* scrollBox, TItemsHunk* node, TStringForm* form)
+    : QWidget(scrollBox), Context(context), ScrollBox(scrollBox), Form(form), Node(node) {
   InstallControlAccessibility();
   setFocusPolicy(Qt::StrongFocus);
   // The frame of a focused view without a selected link stays on the
@@ -91,12 +90,12 @@ TStringControl::TStringControl(QScrollArea* scrollBox, TItemsHunk* node, TString
     const QImage* image = Picture(item);
     return image != nullptr ? image->size() : QSize();
   };
-  const QRgb background = ToQColor(DisplayOptions().WindowBackColor).rgb();
+  const QRgb background = ToQColor(Context.Options().WindowBackColor).rgb();
   if (node != nullptr) {
     for (TZEBObject* item : node->Items) {
       if (item->KindCode() != Kind::PngObject) continue;
       auto* picture = static_cast<TPNGObject*>(item);
-      const QImage image = CreateDIB(RootFileName(*picture), picture->DataOffset, background);
+      const QImage image = CreateDIB(Context.RootFileName(*picture), picture->DataOffset, background);
       picture->Bitmap = image.isNull() ? nullptr : std::make_unique<TPictureImage>(image);
       picture->Overlays = std::make_unique<TOverlayList>();
     }
@@ -118,7 +117,7 @@ QImage* TStringControl::Picture(const TZEBObject& item) const { return DecodedPi
 bool TStringControl::IsJustAGraphic() const { return ::IsJustAGraphic(Node); }
 
 double TStringControl::StretchScale() const {
-  if (!IsJustAGraphic() || !DisplayOptions().StretchGraphics) return 0;
+  if (!IsJustAGraphic() || !Context.Options().StretchGraphics) return 0;
   const QImage* image = Picture(*Node->Items.front());
   if (image == nullptr || image->width() <= 0 || image->height() <= 0) return 0;
   return std::min(double(width() - 16) / image->width(), double(height() - 16) / image->height());
@@ -133,8 +132,8 @@ void TStringControl::WrapText() { WrapTextFrom(size()); }
 
 void TStringControl::WrapTextFrom(QSize base) {
   ++Layouts;
-  Layout.StretchGraphics = DisplayOptions().StretchGraphics;
-  const QSize size = Layout.WrapText(Measure(), base);
+  Layout.StretchGraphics = Context.Options().StretchGraphics;
+  const QSize size = Layout.WrapText(Measure(Context.Options()), base);
   if (size != this->size()) resize(size);
   // Links derive from the pieces alone; building them here keeps clicks
   // and keys right even before the next paint.
@@ -174,7 +173,7 @@ void TStringControl::BuildLinks() {
 void TStringControl::paintEvent(QPaintEvent* event) {
   if (PaintSuspended) return;
   BoxesDrawn = false;
-  const TOptions& options = DisplayOptions();
+  const TOptions& options = Context.Options();
   QPainter painter(this);
   TPieceStyle style;
   style.MainFont = MakeFont(options.MainFont);
@@ -302,7 +301,7 @@ TZEBObject* TStringControl::LastTab(int start) {
 }
 
 void TStringControl::Activate(TZEBObject* target) {
-  if (target != nullptr) target->Open();
+  if (target != nullptr) target->Open(Context);
 }
 
 int TStringControl::LinkAt(int x, int y) const {
@@ -432,8 +431,8 @@ bool TStringControl::DisplayOverlay(TOverlayHunk& overlay) {
   // request and leaves no record behind.
   QImage* base = Picture(picture);
   if (base == nullptr) return false;
-  const QRgb background = ToQColor(DisplayOptions().WindowBackColor).rgb();
-  QImage image = CreateDIB(RootFileName(overlay), overlay.DataOffset, background);
+  const QRgb background = ToQColor(Context.Options().WindowBackColor).rgb();
+  QImage image = CreateDIB(Context.RootFileName(overlay), overlay.DataOffset, background);
   if (image.isNull()) return false;
   DrawOverlay(*base, image, overlay.X, overlay.Y);
   records.push_back({&overlay, std::move(image)});

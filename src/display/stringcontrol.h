@@ -15,6 +15,7 @@
 
 class QPainter;
 class QScrollArea;
+class TDisplayContext;
 class TItemsHunk;
 class TOverlayHunk;
 class TStringForm;
@@ -49,8 +50,9 @@ class TStringControl : public QWidget {
   Q_OBJECT
 
  public:
-  // Decodes the pictures among the node's items.
-  TStringControl(QScrollArea* scrollBox, TItemsHunk* node, TStringForm* form);
+  // Decodes the pictures among the node's items. The context outlives the
+  // control.
+  TStringControl(TDisplayContext& context, QScrollArea* scrollBox, TItemsHunk* node, TStringForm* form);
   ~TStringControl() override;
 
   // Sets the size, lays the document out to that width.
@@ -130,6 +132,7 @@ class TStringControl : public QWidget {
   bool FocusedLinkInView() const;
   QImage* Picture(const TZEBObject& item) const;
 
+  TDisplayContext& Context;
   QScrollArea* ScrollBox;
   TStringForm* Form;
   TItemsHunk* Node;

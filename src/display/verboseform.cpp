@@ -15,7 +15,9 @@
 #include "display/displaycontext.h"
 #include "display/stringcontrol.h"
 #include "downloader/catalog.h"
+#include "downloader/fileinfo.h"
 #include "model/metatexthunk.h"
+#include "model/objectopener.h"
 #include "settings/homefolder.h"
 
 namespace {
@@ -24,10 +26,21 @@ QString ListCaption(const std::string& folder) {
 }
 
 int FrameHeight(const QWidget* widget) { return widget->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) * 2; }
+
+// An entry of the list: a header summary that knows the folder it was found
+// in, so that a click opens its file.
+class TListedFile : public TFileInfo {
+ public:
+  TListedFile(const TFileInfo& summary, const std::string& folder) : TFileInfo(summary), Path(folder + FileName) {}
+  void Open(TObjectOpener& opener) override { opener.OpenHintFile(Path); }
+
+ private:
+  std::string Path;
+};
 }  // namespace
 
-TVerboseForm::TVerboseForm(std::unique_ptr<TMetaTextHunk> document, std::string folder)
-    : THintForm(document.release(), true), FolderShown(std::move(folder)) {
+TVerboseForm::TVerboseForm(TDisplayContext& context, std::unique_ptr<TMetaTextHunk> document, std::string folder)
+    : THintForm(context, document.release(), true), FolderShown(std::move(folder)) {
   setObjectName("VerboseForm");
   QWidget* panel = Panel();
   panel->setFixedHeight(FrameHeight(this) + 24 + 2);
@@ -90,7 +103,7 @@ void TVerboseForm::ListFolder(const std::string& folder) {
 
   volatile std::uint8_t cancel = 0;
   std::unique_ptr<TProgressBox> progress;
-  if (const auto& show = DisplayContext().ShowProgress) {
+  if (const auto& show = Context().ShowProgress) {
     progress = show("Searching Files", &cancel);
     progress->SetStatusText("Searching files stored in " + QString::fromStdString(folder));
     ProcessPendingMessages();
@@ -102,7 +115,7 @@ void TVerboseForm::ListFolder(const std::string& folder) {
   // The help file and files without a title are left out; titles sorted,
   // equal keys in catalog order.
   for (const TFileInfo* info : ListedByTitle(catalog)) {
-    auto* entry = new TFileInfo(*info);
+    auto* entry = new TListedFile(*info, folder);
     entry->Owner = document;
     entry->EndsLine = 1;
     entry->Wraps = 1;
@@ -126,9 +139,9 @@ QString FolderErrorText(const std::string& folder, const std::error_code& error)
          ".";
 }
 
-TVerboseForm* ShowVerboseWindow(const std::string& folder) {
-  auto* form = new TVerboseForm(std::make_unique<TMetaTextHunk>(TVerboseForm::DocumentTitle, nullptr, Kind::Subject),
-                                folder);
+TVerboseForm* ShowVerboseWindow(TDisplayContext& context, const std::string& folder) {
+  auto* form = new TVerboseForm(
+      context, std::make_unique<TMetaTextHunk>(TVerboseForm::DocumentTitle, nullptr, Kind::Subject), folder);
   ShowFormWindow(*form);
   form->ListFolder(folder);
   return form;

@@ -20,8 +20,8 @@ class TVerboseForm : public THintForm {
  public:
   static constexpr const char* DocumentTitle = "ZEB Hint Files by Title";
 
-  // Owns the document; folder ends with "/".
-  TVerboseForm(std::unique_ptr<TMetaTextHunk> document, std::string folder);
+  // Owns the document; folder ends with "/". The context outlives the window.
+  TVerboseForm(TDisplayContext& context, std::unique_ptr<TMetaTextHunk> document, std::string folder);
 
   // Change Folder: the folder dialog, then the new folder listed.
   void HintButtonClick() override;
@@ -47,4 +47,4 @@ class TVerboseForm : public THintForm {
 QString FolderErrorText(const std::string& folder, const std::error_code& error);
 
 // Opens the by-title window in the window area, listing the folder.
-TVerboseForm* ShowVerboseWindow(const std::string& folder);
+TVerboseForm* ShowVerboseWindow(TDisplayContext& context, const std::string& folder);

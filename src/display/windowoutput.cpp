@@ -99,5 +99,5 @@ void TStringControl::CopyContents() {
 }
 
 void TStringControl::PrintContents() {
-  if (Node != nullptr) RunPrintJob(*Node, ShownCount(), false, window());
+  if (Node != nullptr) RunPrintJob(Context, *Node, ShownCount(), false, window());
 }

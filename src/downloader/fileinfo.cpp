@@ -19,7 +19,6 @@ bool IsHeaderOf(const std::string& line, std::string_view keyword) {
 }
 }  // namespace
 
-std::function<void(TFileInfo&)> TFileInfo::OpenHandler;
 
 TFileInfo::TFileInfo() : TZEBObject("", nullptr, true) {}
 
@@ -45,10 +44,6 @@ std::string TFileInfo::GetText() const { return Title; }
 Kind TFileInfo::KindCode() const { return Kind::FileInfo; }
 bool TFileInfo::IsNode() const { return false; }
 const char* TFileInfo::ClassName() const { return "TFileInfo"; }
-
-void TFileInfo::Open() {
-  if (OpenHandler) OpenHandler(*this);
-}
 
 void TFileInfo::ScanHeader(const std::string& path) {
   THintReader reader;

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -36,8 +35,6 @@ class TFileInfo : public TZEBObject {
   std::string GetText() const override;
   Kind KindCode() const override;
   bool IsNode() const override;
-  // Opens the described hint file through OpenHandler.
-  void Open() override;
   const char* ClassName() const override;
 
   // Reads one cache record; false when the stream holds no complete record.
@@ -46,9 +43,6 @@ class TFileInfo : public TZEBObject {
   // when its length line is no number.
   bool SetFromRecord(const TRecordLines& lines);
   void WriteRecord(std::ostream& out) const;
-
-  // How the by-title window opens the file a summary describes.
-  static std::function<void(TFileInfo&)> OpenHandler;
 
   std::string FileName;
   std::string Title;

@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "model/loadcontext.h"
-
-std::function<void(THunk&)> THunk::OpenHandler;
+#include "model/objectopener.h"
 
 THunk::THunk(std::string title, TZEBObject* owner)
     : TZEBObject(std::move(title), owner, false) {}
@@ -14,9 +13,7 @@ THunk::~THunk() { CloseWindow(); }
 Kind THunk::KindCode() const { return Kind::Unknown; }
 bool THunk::IsNode() const { return true; }
 
-void THunk::Open() {
-  if (OpenHandler) OpenHandler(*this);
-}
+void THunk::Open(TObjectOpener& opener) { opener.OpenNode(*this); }
 
 const char* THunk::ClassName() const { return "THunk"; }
 

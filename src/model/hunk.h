@@ -27,8 +27,8 @@ class THunk : public TZEBObject {
 
   Kind KindCode() const override;
   bool IsNode() const override;
-  // Opens the node's window through OpenHandler; returns 0.
-  void Open() override;
+  // Asks the opener for the node's window.
+  void Open(TObjectOpener& opener) override;
   const char* ClassName() const override;
 
   virtual std::string GetLabel() const;
@@ -63,10 +63,6 @@ class THunk : public TZEBObject {
   // Reads the body, lines 3 to LineCount, after the loader has read the
   // header and the title. This class reads and drops them.
   virtual void ReadBody(TLoadContext& context);
-
-  // How the display opens a node's window; set once by the display.
-  // Without it, Open does nothing.
-  static std::function<void(THunk&)> OpenHandler;
 
   std::int32_t LineNumber = 0;
   std::int32_t LineCount = 0;

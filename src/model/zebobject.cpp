@@ -14,7 +14,7 @@ std::string TZEBObject::GetText() const { return Text; }
 void TZEBObject::SetText(std::string text) { Text = std::move(text); }
 Kind TZEBObject::KindCode() const { return Kind::Abstract; }
 bool TZEBObject::IsNode() const { return false; }
-void TZEBObject::Open() {}
+void TZEBObject::Open(TObjectOpener&) {}
 const char* TZEBObject::ClassName() const { return "TZEBObject"; }
 
 TZEBObject* TZEBObject::Root() {

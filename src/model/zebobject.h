@@ -40,6 +40,8 @@ bool HasOwnWindow(Kind kind);
 // The program's table of kind names, indexed by kind code 0 to 17.
 extern const char* const KindNames[18];
 
+class TObjectOpener;
+
 class TZEBObject {
  public:
   TZEBObject(std::string text, TZEBObject* owner, bool endsLine);
@@ -51,7 +53,9 @@ class TZEBObject {
   virtual void SetText(std::string text);
   virtual Kind KindCode() const;
   virtual bool IsNode() const;
-  virtual void Open();
+  // What a click on the object opens, through the program's opener; a text
+  // line opens nothing.
+  virtual void Open(TObjectOpener& opener);
 
   // The C++ class name, for dumps of the tree.
   virtual const char* ClassName() const;

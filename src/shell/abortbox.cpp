@@ -41,7 +41,7 @@ TAbortDialog::TAbortDialog(QWidget* owner, volatile std::uint8_t* cancelFlag)
     winId();
     if (QWindow* parent = owner->window()->windowHandle()) windowHandle()->setTransientParent(parent);
   }
-  CenterOnMainWindow(this);
+  CenterOnOwner(owner, this);
   show();
 }
 

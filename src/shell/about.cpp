@@ -91,7 +91,7 @@ TAboutForm::TAboutForm(QWidget* owner, int dpi) : QDialog(owner) {
   QPushButton* ok = OkButton(this, dpi, 133, 144);
   ok->setAutoDefault(true);
   FitTexts(this);
-  CenterOnMainWindow(this);
+  CenterOnOwner(owner, this);
 }
 
 TContactForm::TContactForm(QWidget* owner, int dpi) : QDialog(owner) {
@@ -109,5 +109,5 @@ TContactForm::TContactForm(QWidget* owner, int dpi) : QDialog(owner) {
                10, 130, 226, 40, "HintFileNote");
   OkButton(this, dpi, 87, 185);
   FitTexts(this);
-  CenterOnMainWindow(this);
+  CenterOnOwner(owner, this);
 }

@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
-#include <QPointer>
 #include <QWidget>
 
-namespace {
-QPointer<QWidget> Main;
-}
-
-void SetMainWindow(QWidget* main) { Main = main; }
-QWidget* MainWindow() { return Main; }
-
-void CenterOnMainWindow(QWidget* dialog) {
-  if (!Main) return;
-  const QRect outer = Main->frameGeometry();
+void CenterOnOwner(const QWidget* owner, QWidget* dialog) {
+  if (owner == nullptr) return;
+  const QRect outer = owner->window()->frameGeometry();
   // The frame's extra size is the platform's; frameGeometry includes it once shown.
   const QSize frame = dialog->frameGeometry().size() - dialog->geometry().size();
   const int top = (outer.height() - (dialog->height() + frame.height())) / 2 + outer.top();

@@ -2,6 +2,7 @@
 // The main window's commands: each with its menu item, its toolbar button,
 // the state in which it is enabled, and the handler it runs.
 
+#include <functional>
 #include <span>
 
 #include <QKeySequence>
@@ -22,16 +23,23 @@ struct TToolButton {
   int Left = 0;
 };
 
+// What stands above a command's item in its menu.
+struct TMenuPlace {
+  bool SeparatorBefore = false;
+  bool RecentFilesBefore = false;  // the recent-files list comes just above
+};
+
 struct TCommand {
   const char* Menu;
   const char* Name;
   const char* Caption;
   QKeySequence Shortcut;
   const char* Hint;  // the long, status-bar text
-  void (TZEBMain::*Run)();
+  // The handler: a member of the main window, or any callable that reaches
+  // the part of it that does the work.
+  std::function<void(TZEBMain&)> Run;
   TEnabledWhen Enabled = TEnabledWhen::Always;
-  bool SeparatorBefore = false;
-  bool RecentFilesBefore = false;  // the recent-files list comes just above
+  TMenuPlace Place{};
   TToolButton Button{};
 };
 

@@ -11,14 +11,10 @@
 #include "settings/homefolder.h"
 #include "shell/main.h"
 
-std::function<void(const TFileHit&)> TFileHit::OpenHandler;
-
 TFileHit::TFileHit(std::string text, std::string path, std::int32_t line)
     : THunk(std::move(text), nullptr), Path(std::move(path)), Line(line) {}
 
-void TFileHit::Open() {
-  if (OpenHandler) OpenHandler(*this);
-}
+void TFileHit::Open(TObjectOpener& opener) { opener.OpenHintFileAt(Path, Line); }
 
 const char* TFileHit::ClassName() const { return "TFileHit"; }
 
@@ -58,7 +54,7 @@ void TZEBMain::FileFindAllClick() {
       Dialogs().GetText(this, "Find in All Hint Files", "Enter search phrase (it is not case-sensitive)", QString());
   if (!phrase) return;
   // The folder the by-title window shows, else the hint-file folder.
-  const std::string folder = TitleWindow ? TitleWindow->Folder() : THomeFolder::WithSlash(Options.InstallDir);
+  const std::string folder = Results.FolderOrElse(THomeFolder::WithSlash(Options.InstallDir));
   std::error_code error;
   const std::vector<std::string> files = HintFilesOfFolder(folder, error);
   if (error) {
@@ -67,7 +63,7 @@ void TZEBMain::FileFindAllClick() {
   }
   volatile std::uint8_t cancel = 0;
   std::unique_ptr<TProgressBox> box;
-  if (DisplayContext().ShowProgress) box = DisplayContext().ShowProgress("Find in All Hint Files", &cancel);
+  if (Display.ShowProgress) box = Display.ShowProgress("Find in All Hint Files", &cancel);
   const QString total = QString::number(files.size());
   const std::vector<TFileSearch> searched =
       SearchHintFiles(files, phrase->toStdString(), cancel, [&](std::size_t done) {
@@ -87,7 +83,6 @@ void TZEBMain::FileFindAllClick() {
                       TDialogs::TIcon::Stop);
     return;
   }
-  if (AllFilesWindow) AllFilesWindow->CloseWindow();
-  AllFilesWindow = ShowHintWindow(*results.release(), true);
+  Results.ShowFoundInAll(std::move(results));
   statusBar()->showMessage(note);
 }

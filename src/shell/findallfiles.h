@@ -17,15 +17,12 @@
 class TFileHit : public THunk {
  public:
   TFileHit(std::string text, std::string path, std::int32_t line);
-  // Hands the hit to OpenHandler; nothing happens without one.
-  void Open() override;
+  // Asks the opener for the hit's file and node.
+  void Open(TObjectOpener& opener) override;
   const char* ClassName() const override;
 
   std::string Path;
   std::int32_t Line = 0;
-
-  // How the program opens a hit; set by the main window.
-  static std::function<void(const TFileHit&)> OpenHandler;
 };
 
 // The results document titled after the phrase, one row per hit in file

@@ -19,18 +19,13 @@
 #include "settings/productinfo.h"
 
 void TZEBMain::FileVerboseClick() {
-  if (TitleWindow) {
-    TitleWindow->ShowWindow();
-    return;
-  }
-  const std::string folder = !LastTitleFolder.empty() ? LastTitleFolder : Options.InstallDir;
-  TitleWindow = ShowVerboseWindow(folder);
+  Results.ShowTitles(Options.InstallDir);
 }
 
 void TZEBMain::FileDownloadClick() {
   RunDownloadDialog(this, Options, Dialogs(), THomeFolder::UpdateListFile());
   // New files show in an open by-title window at once.
-  if (TitleWindow) TitleWindow->ListFolder(TitleWindow->Folder());
+  Results.ListTitlesAgain();
 }
 
 void TZEBMain::OptionsSetClick() {

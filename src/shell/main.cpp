@@ -32,7 +32,6 @@
 #include "display/savequestion.h"
 #include "display/stringchild.h"
 #include "display/verboseform.h"
-#include "downloader/fileinfo.h"
 #include "model/creditsentry.h"
 #include "model/datahunks.h"
 #include "model/displaydocument.h"
@@ -46,16 +45,15 @@
 #include "shell/abortbox.h"
 #include "shell/filedrop.h"
 #include "shell/busycursor.h"
-#include "shell/centering.h"
 #include "shell/commands.h"
 #include "shell/decodetext.h"
 #include "shell/findallfiles.h"
-#include "shell/recentfiles.h"
+#include "shell/recentfilesmenu.h"
+#include "shell/session.h"
 #include "webpage/webpage.h"
 
 namespace {
 constexpr const char* HelpRootTitle = "ZEB Reader Documentation";
-constexpr const char* NoHelpFile = "Unable to locate help file.";
 
 QString Text(const std::string& bytes) { return QString::fromStdString(bytes); }
 
@@ -66,12 +64,17 @@ QString Text(const std::string& bytes) { return QString::fromStdString(bytes); }
 static void RegisterIcons() { Q_INIT_RESOURCE(icons); }
 
 TZEBMain::TZEBMain(std::string programDir, std::vector<std::string> arguments)
-    : ProgramDir(std::move(programDir)), Ini(THomeFolder::SettingsFile()), Arguments(std::move(arguments)) {
+    : Ini(THomeFolder::SettingsFile()),
+      Area(new QMdiArea(this)),
+      Help(programDir),
+      File(Options, Ini),
+      Results(Display),
+      Outline(*this, *Area, Options, Display, [this] { return FileRoot(); }),
+      Arguments(std::move(arguments)) {
   RegisterIcons();
   setWindowTitle("ZEB Reader");
   setWindowIcon(QIcon(":/icons/ZEBWIN"));
   resize(696, 481);
-  Area = new QMdiArea(this);
   Area->setBackground(palette().color(QPalette::Dark));
   // Closing a window returns to the one the user came from; windows that
   // reach outside the area can be scrolled to.
@@ -81,51 +84,34 @@ TZEBMain::TZEBMain(std::string programDir, std::vector<std::string> arguments)
   setCentralWidget(Area);
   setAcceptDrops(true);
   statusBar()->showMessage(" ");
-  SetMainWindow(this);
 
-  TDisplayContext& display = DisplayContext();
-  display.Options = &Options;
-  display.Area = Area;
-  display.FileOfTree = [this](const TZEBObject& top) {
-    for (const auto& object : HelpObjects)
-      if (object.get() == &top) return HelpFilePath;
-    return CurrentFilePath;
-  };
-  display.WindowClosed = [this](TStringForm& form) {
-    if (SearchWindow == &form) SearchWindow = nullptr;
-    if (AllFilesWindow == &form) AllFilesWindow = nullptr;
-    if (TitleWindow == &form) {
-      // The folder listed survives the window for the rest of the run.
-      LastTitleFolder = TitleWindow->Folder();
-      TitleWindow = nullptr;
-    }
-  };
-  TFileHit::OpenHandler = [this](const TFileHit& hit) { OpenHintFileAt(hit.Path, hit.Line); };
-  TFileInfo::OpenHandler = [this](TFileInfo& entry) {
-    if (TitleWindow) OpenHintFile(TitleWindow->Folder() + entry.FileName);
-  };
-  display.ShowStatus = [this](const std::string& text) { statusBar()->showMessage(Text(text)); };
-  Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  display.Printer = Printer.get();
-  display.ShowProgress = [this](const QString& caption, volatile std::uint8_t* cancel) {
+  Display.SetOptions(&Options);
+  Display.Area = Area;
+  Display.FileOfTree = [this](const TZEBObject& top) { return Help.Holds(top) ? Help.Path() : File.Path(); };
+  Display.WindowClosed = [this](TStringForm& form) { Results.Forget(form); };
+  Display.OpenFile = [this](const std::string& path) { OpenHintFile(path); };
+  Display.OpenFileAt = [this](const std::string& path, std::int32_t line) { OpenHintFileAt(path, line); };
+  Display.ShowStatus = [this](const std::string& text) { statusBar()->showMessage(Text(text)); };
+  Display.Printer = &Printing.Printer();
+  Display.ShowProgress = [this](const QString& caption, volatile std::uint8_t* cancel) {
     return ShowAbortBox(this, caption, cancel);
   };
-  InstallNodeOpening();
   UseQtDialogs();
 
   BuildMenus();
   AddWindowKeys();
   connect(Area, &QMdiArea::subWindowActivated, this, [this] {
     UpdateCommandStates();
-    OutlineFollowsActiveWindow();
+    Outline.FollowActiveWindow();
   });
-  if (QAction* outline = Action("WindowsOutline")) outline->setCheckable(true);
+  if (QAction* outline = Action("WindowsOutline")) {
+    outline->setCheckable(true);
+    Outline.SetToggle(outline);
+  }
 
   ReloadSettings();
-  RestorePlacement();
-  if (Options.ShowOutline) ShowOutline(true);
-  HelpFilePath = THomeFolder::HelpFile(ProgramDir);
-  HelpObjects = LoadHintFile(HelpFilePath, true).Objects;  // a missing help file only leaves the list empty
+  RestorePlacement(*this, Options.WindowPlacement);
+  if (Options.ShowOutline) Outline.Show(true);
   LoadRecentFiles();
   UpdateCommandStates();
 }
@@ -134,18 +120,15 @@ TZEBMain::~TZEBMain() {
   // The window area outlives this part of the window while it is torn
   // down: its signals must not reach it any more.
   disconnect(Area, nullptr, this, nullptr);
-  if (OutlineDockWidget != nullptr) disconnect(OutlineDockWidget, nullptr, this, nullptr);
-  DisplayContext() = TDisplayContext{};
-  THunk::OpenHandler = nullptr;
-  TFileInfo::OpenHandler = nullptr;
-  TFileHit::OpenHandler = nullptr;
-  ClearList(HelpObjects);
-  ClearList(FileObjects);
+  if (Outline.Dock() != nullptr) disconnect(Outline.Dock(), nullptr, this, nullptr);
+  // The hint windows go first: they use the display context, which is
+  // gone before the window area deletes its children.
+  for (QMdiSubWindow* window : Area->subWindowList()) delete window;
+  Help.Close();
+  File.Close();
 }
 
 QAction* TZEBMain::Action(const char* name) const { return findChild<QAction*>(name); }
-TStringForm* TZEBMain::SearchResults() const { return SearchWindow; }
-TVerboseForm* TZEBMain::TitlesWindow() const { return TitleWindow; }
 
 void TZEBMain::BuildMenus() {
   auto* toolbar = addToolBar("Toolbar");
@@ -162,13 +145,16 @@ void TZEBMain::BuildMenus() {
   for (const TCommand& command : MainCommands()) {
     QMenu*& menu = menus[command.Menu];
     if (menu == nullptr) menu = menuBar()->addMenu(command.Menu);
-    if (command.SeparatorBefore) menu->addSeparator()->setStatusTip(" ");
-    if (command.RecentFilesBefore) AddRecentFileItems(*menu);
+    if (command.Place.SeparatorBefore) menu->addSeparator()->setStatusTip(" ");
+    if (command.Place.RecentFilesBefore) {
+      Recent = std::make_unique<TRecentFilesMenu>(*menu, *this, Ini);
+      Recent->Chosen = [this](const std::string& path) { OpenHintFile(path); };
+    }
     auto* action = new QAction(command.Caption, this);
     action->setObjectName(command.Name);
     action->setShortcut(command.Shortcut);
     action->setStatusTip(command.Hint);
-    connect(action, &QAction::triggered, this, command.Run);
+    connect(action, &QAction::triggered, this, [this, &command] { command.Run(*this); });
     menu->addAction(action);
     CommandStates.emplace_back(action, command.Enabled);
     if (command.Button.Image != nullptr) {
@@ -189,22 +175,6 @@ void TZEBMain::BuildMenus() {
   connect(windows, &QMenu::aboutToShow, this, [this, windows] { ListWindowsIn(*windows); });
 }
 
-void TZEBMain::AddRecentFileItems(QMenu& menu) {
-  // Only the slots that hold a file are in the menu (LoadRecentFiles), so
-  // that no empty item is shown or read out.
-  RecentMenu = &menu;
-  RecentSeparator = new QAction(this);
-  RecentSeparator->setSeparator(true);
-  for (int slot = 0; slot < 4; ++slot) {
-    auto* recent = new QAction(this);
-    recent->setObjectName(QString("MRU%1").arg(slot));
-    connect(recent, &QAction::triggered, this, [this, slot] { MRU0Click(slot); });
-    RecentActions[slot] = recent;
-  }
-  RecentEnd = menu.addSeparator();
-  RecentEnd->setStatusTip(" ");
-}
-
 void TZEBMain::UpdateCommandStates() {
   const bool fileOpen = FileRoot() != nullptr;
   QMdiSubWindow* active = Area->activeSubWindow();
@@ -213,9 +183,9 @@ void TZEBMain::UpdateCommandStates() {
     action->setEnabled(when == TEnabledWhen::Always || (when == TEnabledWhen::FileOpen ? fileOpen : hintWindow));
 }
 
-THunk* TZEBMain::FileRoot() const { return ListRootNode(FileObjects); }
+THunk* TZEBMain::FileRoot() const { return File.Root(); }
 
-THunk* TZEBMain::HelpRoot() const { return ListRootNode(HelpObjects); }
+THunk* TZEBMain::HelpRoot() const { return Help.Root(); }
 
 // ---- settings -----------------------------------------------------------------
 
@@ -224,9 +194,7 @@ void TZEBMain::ReloadSettings() {
 }
 
 void TZEBMain::SaveSettingsNow(bool closing) {
-  const THunk* root = FileRoot();
-  if (SaveSettings(Ini, Options, root != nullptr && !CurrentFilePath.empty() ? &CurrentFilePath : nullptr, root))
-    return;
+  if (File.SaveSettings()) return;
   // The file keeps what it held before. Said once while the reader runs,
   // and again at close, when what is in memory is about to go.
   if (SettingsFailureShown && !closing) return;
@@ -243,7 +211,7 @@ void TZEBMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (FirstPaintDone) return;
   FirstPaintDone = true;
-  FitShownWindowOnScreen();
+  FitOnScreen(*this);
   // The command line runs once the window has been drawn.
   QTimer::singleShot(0, this, [this] { HandleCommandLine(); });
 }
@@ -280,12 +248,30 @@ void TZEBMain::dropEvent(QDropEvent* event) {
 void TZEBMain::closeEvent(QCloseEvent* event) {
   RememberSession();
   SaveSettingsNow(true);
-  if (OutlinePaneWidget != nullptr) OutlinePaneWidget->SetRoot(nullptr);
-  if (SearchWindow) SearchWindow->CloseWindow();
-  if (TitleWindow) TitleWindow->CloseWindow();
-  ClearList(HelpObjects);
-  ClearList(FileObjects);
+  Outline.Release();
+  Results.CloseFound();
+  Results.CloseTitles();
+  Help.Close();
+  File.Close();
   event->accept();
+}
+
+void TZEBMain::RememberSession() {
+  Options.WindowPlacement = PlacementOf(*this);
+  Outline.RememberFilter();
+  Options.LastFile.clear();
+  Options.LastWindows.clear();
+  if (!Options.ReopenLastFile || FileRoot() == nullptr) return;
+  Options.LastFile = File.Path();
+  Options.LastWindows = OpenWindowLines(*Area, *FileRoot());
+}
+
+void TZEBMain::ReopenLastSession() {
+  if (!Options.ReopenLastFile || Options.LastFile.empty()) return;
+  const std::string lines = Options.LastWindows;
+  // A file that is gone or no longer loads is passed over without a word.
+  if (!OpenHintFileNow(Options.LastFile, true)) return;
+  if (THunk* root = FileRoot()) ReopenWindows(*root, lines, Display);
 }
 
 void TZEBMain::FileExitClick() { close(); }
@@ -314,25 +300,18 @@ void TZEBMain::ShowLoadError(const TLoadResult& result, const std::string& path)
   Dialogs().Message(this, "Error", Text(message), TDialogs::TIcon::Stop);
 }
 
-void TZEBMain::RestoreRememberedHints(THunk* root) {
-  if (root == nullptr) return;
-  std::string record = ReadHintsShownRecord(Ini, CurrentFilePath);
-  if (!record.empty()) root->RestoreHintsShown(record);
-  if (!root->HintsShownValid()) root->ResetHintsShown();
-}
-
 void TZEBMain::OpenHintFile(const std::string& givenPath) {
   RunAtEventEdge(this, [&] { OpenHintFileNow(givenPath); });
 }
 
 void TZEBMain::OpenHintFileAt(const std::string& path, std::int32_t line) {
   RunAtEventEdge(this, [this, path, line] {
-    if (FileRoot() == nullptr || AbsoluteCleanPath(path) != CurrentFilePath) {
+    if (FileRoot() == nullptr || AbsoluteCleanPath(path) != File.Path()) {
       OpenHintFileNow(path);
       // A file that did not load has told the user why.
-      if (FileRoot() == nullptr || AbsoluteCleanPath(path) != CurrentFilePath) return;
+      if (FileRoot() == nullptr || AbsoluteCleanPath(path) != File.Path()) return;
     }
-    if (THunk* node = line > 0 ? FileRoot()->FindByLine(line) : nullptr) node->Open();
+    if (THunk* node = line > 0 ? FileRoot()->FindByLine(line) : nullptr) node->Open(Display);
   });
 }
 
@@ -342,9 +321,8 @@ bool TZEBMain::OpenHintFileNow(const std::string& givenPath, bool quietFailure) 
   // The recent files and the hint memory keep a path that still names the
   // file when the reader is started from another folder.
   const std::string path = AbsoluteCleanPath(givenPath);
-  // The new file loads into a list of its own: a file that fails to load
-  // leaves the open one, and its windows, as they were.
-  TLoadResult result = LoadHintFile(path, false);
+  // A file that fails to load leaves the open one, and its windows, as they were.
+  TLoadResult result = TOpenFile::Load(path);
   if (!result.Loaded()) {
     // The message names the file as the user gave it.
     if (!quietFailure) ShowLoadError(result, givenPath);
@@ -354,59 +332,38 @@ bool TZEBMain::OpenHintFileNow(const std::string& givenPath, bool quietFailure) 
   }
   // The results of a search in the old file go with it, only now that the
   // new one has loaded.
-  if (SearchWindow) SearchWindow->CloseWindow();
-  if (OutlinePaneWidget != nullptr) OutlinePaneWidget->SetRoot(nullptr);  // the old tree goes
-  ClearList(FileObjects);
-  FileObjects = std::move(result.Objects);
-  THunk* root = FileRoot();
+  Results.CloseFound();
+  Outline.Release();  // the old tree goes
   // The program's own help file opened by hand: show the copy loaded at start.
   // The path is spelled with the platform's separators ("\\ZEBWIN.ZEB" on Windows).
   const std::string helpName = std::string(1, static_cast<char>(std::filesystem::path::preferred_separator)) + "ZEBWIN.ZEB";
-  const bool helpFile = UpperCaseAtoZ(path).find(helpName) != std::string::npos && root != nullptr &&
-                        root->Text == HelpRootTitle;
+  const THunk* loaded = ListRootNode(result.Objects);
+  const bool helpFile = UpperCaseAtoZ(path).find(helpName) != std::string::npos && loaded != nullptr &&
+                        loaded->Text == HelpRootTitle;
   if (helpFile) {
+    File.Close();
     Dialogs().Message(this, "ZEB Help File",
                       "The file that you have opened is the on-line help file for this program.  For future reference, "
                       "you can access the file directly by selecting 'Show Help File' from the 'Help' menu or by "
                       "pressing F1.  You can even view the help file when another ZEB hint file is already open.",
                       TDialogs::TIcon::None);
-    ClearList(FileObjects);
+    ClearList(result.Objects);
     HelpShowClick();
-    root = nullptr;
   } else {
-    if (root != nullptr && Options.DisplayInfo) AppendCreditsEntry(FileObjects, *root);
-    CurrentFilePath = path;
-    AddRecentFile(Ini, path, root != nullptr ? root->Text : std::string());
+    File.Swap(std::move(result), path);
     LoadRecentFiles();
   }
   ReloadSettings();
-  OutlineFollowsFile();
-  if (root != nullptr) root->Open();
-  if (!helpFile) RestoreRememberedHints(root);
+  Outline.FollowFile();
+  THunk* root = FileRoot();
+  if (root != nullptr) root->Open(Display);
+  if (!helpFile) File.RestoreRememberedHints();
   UpdateCommandStates();
   statusBar()->showMessage(" ");
   return true;
 }
 
-// ---- recent files -------------------------------------------------------------
-
-void TZEBMain::LoadRecentFiles() {
-  const TRecentSlots recent = ReadRecentFiles(Ini);
-  RecentMenu->removeAction(RecentSeparator);
-  for (QAction* action : RecentActions) RecentMenu->removeAction(action);
-  if (!recent[0].Path.empty()) RecentMenu->insertAction(RecentEnd, RecentSeparator);
-  for (int n = 0; n < 4; ++n) {
-    const std::string caption = RecentCaption(n, recent[n].Path);
-    if (caption.empty()) continue;
-    RecentActions[n]->setText(Text(caption));
-    RecentMenu->insertAction(RecentEnd, RecentActions[n]);
-  }
-}
-
-void TZEBMain::MRU0Click(int slot) {
-  const std::string path = ReadRecentFiles(Ini)[slot].Path;
-  if (!path.empty()) OpenHintFile(path);
-}
+void TZEBMain::LoadRecentFiles() { Recent->Load(); }
 
 // ---- commands on the open file ------------------------------------------------
 
@@ -425,7 +382,7 @@ void TZEBMain::FileDecodeClick() {
   TDialogs::TFileQuestion question;
   question.Title = "Save File As";
   question.Filter = "Text Files (*.TXT *.txt);;All Files (*)";
-  question.InitialName = Text(OfferedFileName(CurrentFilePath, ".TXT"));
+  question.InitialName = Text(OfferedFileName(File.Path(), ".TXT"));
   question.DefaultExtension = "TXT";
   SaveOpenFileAs(question, WriteDecodedText);
 }
@@ -434,11 +391,11 @@ void TZEBMain::FileSaveWebPageClick() {
   TDialogs::TFileQuestion question;
   question.Title = "Save as Web Page";
   question.Filter = "Web Pages (*.html *.htm);;All Files (*)";
-  question.InitialName = Text(OfferedFileName(CurrentFilePath, ".html"));
+  question.InitialName = Text(OfferedFileName(File.Path(), ".html"));
   question.DefaultExtension = "html";
   SaveOpenFileAs(question, [this](THunk& root, const std::string& path) {
     std::string error;
-    WriteWebPageFile(root, CurrentFilePath, path, TAtomicFile::TLinks::Follow, error);
+    WriteWebPageFile(root, File.Path(), path, TAtomicFile::TLinks::Follow, error);
     return error;
   });
 }
@@ -454,25 +411,24 @@ void TZEBMain::FileFindClick() {
                       TDialogs::TIcon::Stop);
     return;
   }
-  if (SearchWindow) SearchWindow->CloseWindow();
-  SearchWindow = ShowHintWindow(*found.Results.release(), true);
+  Results.ShowFound(std::move(found.Results));
 }
 
 void TZEBMain::FileInformationClick() {
-  if (TZEBObject* info = FindByKind(FileObjects, Kind::Info)) {
-    info->Open();
+  if (TZEBObject* info = FindByKind(File.Tree(), Kind::Info)) {
+    info->Open(Display);
     return;
   }
-  if (FileObjects.size() == 1) {
-    if (const auto* root = dynamic_cast<TItemsHunk*>(FileObjects.front().get())) {
+  if (File.Tree().size() == 1) {
+    if (const auto* root = dynamic_cast<TItemsHunk*>(File.Tree().front().get())) {
       for (TZEBObject* item : root->Items)
         if (item->IsNode() && item->KindCode() == Kind::Credit) {
-          item->Open();
+          item->Open(Display);
           return;
         }
     }
-  } else if (TZEBObject* version = FindByKind(FileObjects, Kind::VerHunk)) {
-    version->Open();
+  } else if (TZEBObject* version = FindByKind(File.Tree(), Kind::VerHunk)) {
+    version->Open(Display);
     return;
   }
   Dialogs().Message(this, "File Information",
@@ -485,19 +441,6 @@ void TZEBMain::OptionsResetMemoryClick() {
   if (THunk* root = FileRoot()) root->ResetHintsShown();
 }
 
-bool TZEBMain::ShowHelpTopic(const std::string& title) {
-  THunk* root = HelpRoot();
-  THunk* node = root != nullptr ? root->FindByTitle(title) : nullptr;
-  if (node == nullptr) return false;
-  node->Open();
-  return true;
-}
+bool TZEBMain::ShowHelpTopic(const std::string& title) { return Help.ShowTopic(title, Display); }
 
-void TZEBMain::HelpShowClick() {
-  THunk* root = HelpRoot();
-  if (root == nullptr) {
-    Dialogs().Message(this, "Error", NoHelpFile, TDialogs::TIcon::None);
-    return;
-  }
-  if (!ShowHelpTopic("Help File Index")) root->Open();
-}
+void TZEBMain::HelpShowClick() { Help.Show(this, Display); }

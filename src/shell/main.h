@@ -1,22 +1,28 @@
 #pragma once
 // The main window: the window area that holds every hint window, the menu,
-// the toolbar and the status bar, and the program-wide state: the open hint
-// file, the help file, the settings and the search-results window.
+// the toolbar and the status bar. It composes the parts that do the work
+// (the open file, the help file, the results windows, the outline dock, the
+// recent-files menu, the printer) and runs the commands of the menu on them.
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include "dialogs/dialogs.h"
+#include "display/displaycontext.h"
 #include "model/loader.h"
 #include "settings/inifile.h"
 #include "settings/options.h"
 #include "shell/commandline.h"
 #include "shell/commands.h"
+#include "shell/helpfile.h"
+#include "shell/openfile.h"
+#include "shell/outlinedock.h"
+#include "shell/printsetup.h"
+#include "shell/resultswindows.h"
 
 class QAction;
 class QDockWidget;
@@ -25,6 +31,7 @@ class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 class TOutlinePane;
+class TRecentFilesMenu;
 class TStringControl;
 class THunk;
 class TStringForm;
@@ -47,16 +54,14 @@ class TZEBMain : public QMainWindow {
   void FileSaveWebPageClick();
   void FileFindAllClick();
   void WindowsOutlineClick();
-  // The outline pane and its dock; none until the outline is first shown.
-  TOutlinePane* OutlinePane() const;
-  QDockWidget* OutlineDock() const;  void FileFindClick();
+  void FileFindClick();
   void FileInformationClick();
   void FileExitClick();
   void WindowsShowTopClick();
   void WindowsCloseAllClick();
+  // Cascade, Tile and Arrange Icons (see arrangement.h); lone pictures'
+  // windows take the size they are given.
   void WindowsCascadeClick();
-  // Lays the windows that are not minimised out side by side above the
-  // icons of the minimised ones.
   void WindowsTileClick();
   // Ctrl+F6, Ctrl+Shift+F6 and Alt+minus: the next and previous window,
   // and the active child window's own menu.
@@ -85,7 +90,6 @@ class TZEBMain : public QMainWindow {
   void WindowsPrintClick();
   void WindowsCopyClick();
   void HelpShowClick();
-  void MRU0Click(int slot);
   // Opens the help file's node of that title; false when there is none.
   bool ShowHelpTopic(const std::string& title);
 
@@ -104,12 +108,17 @@ class TZEBMain : public QMainWindow {
   QMdiArea* WindowArea() const { return Area; }
   TOptions& OptionsRecord() { return Options; }
   TIniFile& SettingsFile() { return Ini; }
-  const std::string& CurrentFile() const { return CurrentFilePath; }
-  const std::string& TitleFolder() const { return LastTitleFolder; }
-  const TObjectList& OpenFileObjects() const { return FileObjects; }
-  TStringForm* SearchResults() const;
-  TVerboseForm* TitlesWindow() const;
-  QPrinter& PrintSetup() { return *Printer; }
+  const std::string& CurrentFile() const { return File.Path(); }
+  const std::string& TitleFolder() const { return Results.LastTitleFolder(); }
+  const TObjectList& OpenFileObjects() const { return File.Tree(); }
+  TStringForm* SearchResults() const { return Results.Found(); }
+  TVerboseForm* TitlesWindow() const { return Results.Titles(); }
+  QPrinter& PrintSetup() { return Printing.Printer(); }
+  // The outline pane and its dock; none until the outline is first shown.
+  TOutlinePane* OutlinePane() const { return Outline.Pane(); }
+  QDockWidget* OutlineDock() const { return Outline.Dock(); }
+  // What the hint windows and print jobs of this window are given.
+  TDisplayContext& Context() { return Display; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -121,25 +130,19 @@ class TZEBMain : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  std::string ProgramDir;
-  std::string LastTitleFolder;
-  std::string CurrentFilePath;
-  std::string HelpFilePath;
   TOptions Options;
   TIniFile Ini;
-  TObjectList FileObjects;
-  TObjectList HelpObjects;
-  QPointer<TStringForm> SearchWindow;
-  QPointer<TStringForm> AllFilesWindow;
-  QDockWidget* OutlineDockWidget = nullptr;
-  TOutlinePane* OutlinePaneWidget = nullptr;  QPointer<TVerboseForm> TitleWindow;
-  QMdiArea* Area = nullptr;
-  // The printer of every print in this run; Printer Setup changes it.
-  std::unique_ptr<QPrinter> Printer;
+  QMdiArea* Area;
+  // Given to every hint window and print job; the windows close before it goes.
+  TDisplayContext Display;
+  TPrintSetup Printing;
+  THelpFile Help;
+  TOpenFile File;
+  TResultsWindows Results;
+  TOutlineDock Outline;
+  std::unique_ptr<TRecentFilesMenu> Recent;  // made with the File menu
 
   void BuildMenus();
-  // The separators and the four slots of the recent-files list.
-  void AddRecentFileItems(QMenu& menu);
   void AddWindowKeys();
   void HandleCommandLine();
   // OpenHintFile's work; what it throws ends at OpenHintFile.
@@ -151,22 +154,9 @@ class TZEBMain : public QMainWindow {
   void SaveSettingsNow(bool closing = false);
   void ReloadSettings();
   void ShowLoadError(const TLoadResult& result, const std::string& path);
-  void ShowOutline(bool shown);
-  void EnsureOutline();
-  // The outline shows the open file (while it is shown) and selects the
-  // active window's node.
-  void OutlineFollowsFile();
-  void OutlineFollowsActiveWindow();
-  // The main window's place from the settings; and, at close, the place,
-  // the outline's filter and (with the option) the file and its windows.
-  void RestorePlacement();
+  // At close: the place, the outline's filter and (with the option) the
+  // file and its windows.
   void RememberSession();
-  // A window place (frame corner, inner size) moved and cut to fit the
-  // available room of the screen that shows most of it, or of the primary
-  // screen when none shows any of it.
-  QRect OnScreen(QRect placed) const;
-  // Fits the window again once it is shown, when its frame is known.
-  void FitShownWindowOnScreen();
   // With the option on, the last file and its windows as they were left.
   void ReopenLastSession();
   // Opens the file (unless it is the open one) and then the node whose
@@ -180,14 +170,9 @@ class TZEBMain : public QMainWindow {
   void RelayoutHintWindows();
   // The display control of the active hint window, or none.
   TStringControl* ActiveControl() const;
-  void RestoreRememberedHints(THunk* root);
 
   std::vector<std::string> Arguments;
   bool FirstPaintDone = false;
   bool SettingsFailureShown = false;
-  std::array<QAction*, 4> RecentActions{};
-  QAction* RecentSeparator = nullptr;  // above the list, in the menu while it has a file
-  QAction* RecentEnd = nullptr;        // below it, always there
-  QMenu* RecentMenu = nullptr;
   std::vector<std::pair<QAction*, TEnabledWhen>> CommandStates;
 };

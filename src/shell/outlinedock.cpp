@@ -1,70 +1,83 @@
-// The outline pane in its dock on the left of the main window: made when
-// first shown, following the open file and the active window.
+#include "shell/outlinedock.h"
 
 #include <QAction>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-#include "display/outlinepane.h"
 #include "display/outlinemodel.h"
+#include "display/outlinepane.h"
 #include "display/stringchild.h"
+#include "model/hunk.h"
 #include "model/itemshunk.h"
-#include "shell/main.h"
+#include "settings/options.h"
 
-void TZEBMain::WindowsOutlineClick() { ShowOutline(OutlineDockWidget == nullptr || OutlineDockWidget->isHidden()); }
+TOutlineDock::TOutlineDock(QMainWindow& window, QMdiArea& area, TOptions& options, TObjectOpener& opener,
+                           std::function<THunk*()> fileRoot)
+    : Window(window), Area(area), Options(options), Opener(opener), FileRoot(std::move(fileRoot)) {}
 
-void TZEBMain::ShowOutline(bool shown) {
+bool TOutlineDock::Shown() const { return DockWidget != nullptr && !DockWidget->isHidden(); }
+
+void TOutlineDock::Show(bool shown) {
   if (shown) {
-    EnsureOutline();
-    OutlineDockWidget->show();
-    OutlineFollowsFile();
-    OutlinePaneWidget->setFocus(Qt::ShortcutFocusReason);
-  } else if (OutlineDockWidget != nullptr) {
-    OutlineDockWidget->hide();
+    Ensure();
+    DockWidget->show();
+    FollowFile();
+    PaneWidget->setFocus(Qt::ShortcutFocusReason);
+  } else if (DockWidget != nullptr) {
+    DockWidget->hide();
   }
-  Options.ShowOutline = shown;
-  if (QAction* action = Action("WindowsOutline")) action->setChecked(shown);
+  Check(shown);
 }
 
-void TZEBMain::EnsureOutline() {
-  if (OutlineDockWidget != nullptr) return;
-  OutlineDockWidget = new QDockWidget("Outline", this);
-  OutlineDockWidget->setObjectName("OutlineDock");
-  OutlineDockWidget->setAccessibleName("Outline");
-  OutlineDockWidget->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-  OutlineDockWidget->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-  OutlinePaneWidget = new TOutlinePane(OutlineDockWidget);
-  OutlinePaneWidget->SetFilter(QString::fromStdString(Options.OutlineFilter));
+void TOutlineDock::Check(bool shown) {
+  Options.ShowOutline = shown;
+  if (Toggle != nullptr) Toggle->setChecked(shown);
+}
+
+void TOutlineDock::Ensure() {
+  if (DockWidget != nullptr) return;
+  DockWidget = new QDockWidget("Outline", &Window);
+  DockWidget->setObjectName("OutlineDock");
+  DockWidget->setAccessibleName("Outline");
+  DockWidget->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  DockWidget->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  PaneWidget = new TOutlinePane(DockWidget);
+  PaneWidget->SetFilter(QString::fromStdString(Options.OutlineFilter));
   // Activating an entry does what following a link to it does.
-  OutlinePaneWidget->Activated = [](THunk& node) { node.Open(); };
-  OutlineDockWidget->setWidget(OutlinePaneWidget);
-  addDockWidget(Qt::LeftDockWidgetArea, OutlineDockWidget);
-  resizeDocks({OutlineDockWidget}, {220}, Qt::Horizontal);
+  PaneWidget->Activated = [this](THunk& node) { node.Open(Opener); };
+  DockWidget->setWidget(PaneWidget);
+  Window.addDockWidget(Qt::LeftDockWidgetArea, DockWidget);
+  Window.resizeDocks({DockWidget}, {220}, Qt::Horizontal);
   // Closed with its own button: the menu and the settings follow.
-  connect(OutlineDockWidget, &QDockWidget::visibilityChanged, this, [this] {
-    const bool shown = !OutlineDockWidget->isHidden();
-    Options.ShowOutline = shown;
-    if (QAction* action = Action("WindowsOutline")) action->setChecked(shown);
-    if (shown) OutlineFollowsFile();
+  QObject::connect(DockWidget, &QDockWidget::visibilityChanged, &Window, [this] {
+    const bool shown = !DockWidget->isHidden();
+    Check(shown);
+    if (shown) FollowFile();
   });
 }
 
-void TZEBMain::OutlineFollowsFile() {
-  if (OutlinePaneWidget == nullptr) return;
+void TOutlineDock::FollowFile() {
+  if (PaneWidget == nullptr) return;
   // A hidden outline lets go of the tree; it is built again when shown.
-  THunk* root = OutlineDockWidget->isHidden() ? nullptr : FileRoot();
-  if (OutlinePaneWidget->Model()->Root() != root) OutlinePaneWidget->SetRoot(root);
-  OutlineFollowsActiveWindow();
+  THunk* root = DockWidget->isHidden() ? nullptr : FileRoot();
+  if (PaneWidget->Model()->Root() != root) PaneWidget->SetRoot(root);
+  FollowActiveWindow();
 }
 
-void TZEBMain::OutlineFollowsActiveWindow() {
-  if (OutlinePaneWidget == nullptr || OutlineDockWidget->isHidden()) return;
-  QMdiSubWindow* active = Area->activeSubWindow();
+void TOutlineDock::FollowActiveWindow() {
+  if (PaneWidget == nullptr || DockWidget->isHidden()) return;
+  QMdiSubWindow* active = Area.activeSubWindow();
   auto* form = active != nullptr ? qobject_cast<TStringForm*>(active->widget()) : nullptr;
-  OutlinePaneWidget->Select(form != nullptr ? form->Node() : nullptr);
+  PaneWidget->Select(form != nullptr ? form->Node() : nullptr);
 }
 
-TOutlinePane* TZEBMain::OutlinePane() const { return OutlinePaneWidget; }
-QDockWidget* TZEBMain::OutlineDock() const { return OutlineDockWidget; }
+void TOutlineDock::Release() {
+  if (PaneWidget != nullptr) PaneWidget->SetRoot(nullptr);
+}
+
+void TOutlineDock::RememberFilter() {
+  if (PaneWidget != nullptr) Options.OutlineFilter = PaneWidget->FilterBox()->text().toStdString();
+}

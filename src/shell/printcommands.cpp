@@ -13,20 +13,20 @@
 #include "shell/main.h"
 
 void TZEBMain::FilePrintClick() {
-  if (THunk* root = FileRoot()) RunPrintJob(*root, "Hints for " + root->GetText(), this);
+  if (THunk* root = FileRoot()) RunPrintJob(Display, *root, "Hints for " + root->GetText(), this);
 }
 
-void TZEBMain::FilePrinterSetupClick() { Dialogs().PrinterSetup(this, *Printer); }
+void TZEBMain::FilePrinterSetupClick() { Printing.Ask(this); }
 
 void TZEBMain::HelpPrintClick() {
   THunk* root = HelpRoot();
   if (root == nullptr) {
-    Dialogs().Message(this, "Error", "Unable to locate help file.", TDialogs::TIcon::None);
+    Dialogs().Message(this, "Error", NoHelpFile, TDialogs::TIcon::None);
     return;
   }
   // The index and everything under it; a help file without an index prints whole.
   THunk* index = root->FindByTitle("Help File Index");
-  RunPrintJob(index != nullptr ? *index : *root, "ZEBWIN Documentation", this);
+  RunPrintJob(Display, index != nullptr ? *index : *root, "ZEBWIN Documentation", this);
 }
 
 TStringControl* TZEBMain::ActiveControl() const {

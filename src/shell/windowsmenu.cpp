@@ -1,9 +1,6 @@
 // The Windows menu: cascade, tile, arrange icons, close all, show top
 // window, and the list of open windows.
 
-#include <algorithm>
-#include <cmath>
-
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +10,7 @@
 #include "dialogs/dialogs.h"
 #include "display/displaycontext.h"
 #include "model/hunk.h"
+#include "shell/arrangement.h"
 #include "shell/main.h"
 
 namespace {
@@ -22,18 +20,14 @@ constexpr int MenuWindowCount = 9;
 // Lone pictures' windows take the size the arrangement gives them.
 class TArranging {
  public:
-  TArranging() { DisplayContext().Arranging = true; }
-  ~TArranging() { DisplayContext().Arranging = false; }
+  explicit TArranging(TDisplayContext& display) : Display(display) { Display.Arranging = true; }
+  ~TArranging() { Display.Arranging = false; }
   TArranging(const TArranging&) = delete;
   TArranging& operator=(const TArranging&) = delete;
-};
 
-QList<QMdiSubWindow*> VisibleWindows(const QMdiArea& area) {
-  QList<QMdiSubWindow*> windows;
-  for (QMdiSubWindow* window : area.subWindowList())
-    if (!window->isHidden()) windows.push_back(window);
-  return windows;
-}
+ private:
+  TDisplayContext& Display;
+};
 }  // namespace
 
 void TZEBMain::ShowSubWindow(QMdiSubWindow* window) {
@@ -82,73 +76,18 @@ void TZEBMain::MoreWindowsClick() {
 }
 
 void TZEBMain::WindowsCascadeClick() {
-  const TArranging arranging;
-  Area->cascadeSubWindows();
-  // Every title bar stays inside the area: a window whose top-left corner
-  // the cascade put beyond it moves back into view.
-  const QRect area = Area->viewport()->rect();
-  for (QMdiSubWindow* window : VisibleWindows(*Area)) {
-    if (window->isMinimized() || window->isMaximized()) continue;
-    QPoint at = window->pos();
-    const int titleHeight = std::max(window->height() - window->widget()->height(), 1);
-    at.setX(std::clamp(at.x(), 0, std::max(0, area.width() - std::min(window->width(), area.width()))));
-    at.setY(std::clamp(at.y(), 0, std::max(0, area.height() - titleHeight)));
-    if (at != window->pos()) window->move(at);
-  }
+  const TArranging arranging(Display);
+  CascadeWindows(*Area);
 }
 
 void TZEBMain::WindowsTileClick() {
-  // The icons of minimised windows keep the bottom of the area; the other
-  // windows share what is above them, in rows of equal height, the last
-  // row's windows sharing its width.
-  ArrangeIcons();
-  const TArranging arranging;
-  const QRect area = Area->viewport()->rect();
-  int top = area.bottom() + 1;
-  QList<QMdiSubWindow*> windows;
-  for (QMdiSubWindow* window : VisibleWindows(*Area)) {
-    if (window->isMinimized()) {
-      top = std::min(top, window->y());
-    } else {
-      windows.push_back(window);
-    }
-  }
-  if (windows.isEmpty()) return;
-  const int count = static_cast<int>(windows.size());
-  const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
-  const int rows = (count + columns - 1) / columns;
-  const int height = std::max(top - area.top(), 1) / rows;
-  for (int i = 0; i < count; ++i) {
-    const int row = i / columns;
-    const int inRow = row == rows - 1 ? count - row * columns : columns;
-    const int width = area.width() / inRow;
-    QMdiSubWindow* window = windows[i];
-    if (window->isMaximized()) window->showNormal();
-    window->setGeometry(area.left() + (i % columns) * width, area.top() + row * height, width, height);
-  }
+  const TArranging arranging(Display);
+  TileWindows(*Area);
 }
 
 void TZEBMain::ArrangeIcons() {
-  // Minimised windows line up along the bottom of the window area, row upon
-  // row from the bottom when one row cannot hold them.
-  const TArranging arranging;
-  const int areaWidth = Area->viewport()->width();
-  const int areaHeight = Area->viewport()->height();
-  int x = 0;
-  int bottom = areaHeight;
-  int rowHeight = 0;
-  for (QMdiSubWindow* window : VisibleWindows(*Area)) {
-    if (!window->isMinimized()) continue;
-    const QSize size = window->size();
-    if (x > 0 && x + size.width() > areaWidth) {
-      x = 0;
-      bottom -= rowHeight;
-      rowHeight = 0;
-    }
-    window->move(x, bottom - size.height());
-    x += size.width();
-    rowHeight = std::max(rowHeight, size.height());
-  }
+  const TArranging arranging(Display);
+  ::ArrangeIcons(*Area);
 }
 
 void TZEBMain::AddWindowKeys() {
@@ -179,5 +118,7 @@ void TZEBMain::WindowsCloseAllClick() {
 }
 
 void TZEBMain::WindowsShowTopClick() {
-  if (THunk* root = FileRoot()) root->Open();
+  if (THunk* root = FileRoot()) root->Open(Display);
 }
+
+void TZEBMain::WindowsOutlineClick() { Outline.Show(!Outline.Shown()); }

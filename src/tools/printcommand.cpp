@@ -57,9 +57,8 @@ int PrintCommand(const TArgs& args, std::ostream&, std::ostream& err) {
   TOptions options;
   TIniFile ini(THomeFolder::SettingsFile());
   LoadSettings(ini, options, TBrowserDefaults::FromSystem(), THomeFolder::DefaultHintFolder());
-  TDisplayContext& context = DisplayContext();
-  context = TDisplayContext{};
-  context.Options = &options;
+  TDisplayContext context;
+  context.SetOptions(&options);
   context.FileOfTree = [&path](const TZEBObject&) { return path; };
   TBatchDialogs dialogs(err);
   dialogs.Pages = pages;
@@ -68,10 +67,9 @@ int PrintCommand(const TArgs& args, std::ostream&, std::ostream& err) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(outPath));
 
-  THunkPrintout job(*root, "Hints for " + root->GetText());
+  THunkPrintout job(context, *root, "Hints for " + root->GetText());
   const THunkPrintout::TOutcome outcome = job.Print(printer);
   ClearList(list);
-  context = TDisplayContext{};
   if (outcome != THunkPrintout::TOutcome::Printed) {
     err << "zebtool: cannot write " << outPath << "\n";
     return ExitCode::CannotCreate;

@@ -286,14 +286,14 @@ TEST_F(DisplayControl, RingOfLinksOpensNothingAndEnds) {
   int depth = 0;
   int deepest = 0;
   bool cut = false;
-  THunk::OpenHandler = [&](THunk& node) {
+  Context.Watch = [&](THunk& node) {
     if (depth >= 1000) {
       cut = true;
       return;
     }
     ++depth;
     deepest = std::max(deepest, depth);
-    OpenNode(node);
+    OpenNode(Context, node);
     --depth;
   };
   for (const char* title : {"Round", "Self"}) {

@@ -264,7 +264,7 @@ TEST_F(WindowTest, WindowOwningItsDocumentDeletesItOnClose) {
   bool deleted = false;
   auto* results = new TTracked(deleted);
   AddText(*results, "row");
-  THintForm* form = ShowHintWindow(*results, true);
+  THintForm* form = ShowHintWindow(Context, *results, true);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(results->Window, form);
   Settle();

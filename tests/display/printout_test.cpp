@@ -92,7 +92,7 @@ TEST_F(Printout, PagesOfKnownLengthEachWithHeaderAndFooter) {
   TMetaTextHunk& node = LongNode(200);
   const std::string path = PdfPath();
   auto printer = PdfPrinter(path);
-  THunkPrintout job(node, static_cast<int>(node.ItemCount()), true);
+  THunkPrintout job(Context, node, static_cast<int>(node.ItemCount()), true);
   ASSERT_EQ(job.Print(*printer), THunkPrintout::TOutcome::Printed);
 
   ASSERT_GT(LinesPerPage(job), 10);
@@ -130,7 +130,7 @@ TEST_F(Printout, HeaderAndFooterAreLeftOutWhereTheirMarginLeavesNoRoom) {
     TMetaTextHunk& node = LongNode(5);
     const std::string path = PdfPath("margins.pdf");
     auto printer = PdfPrinter(path, QPageSize::A4, QMarginsF(0, c.Top, 0, c.Bottom));
-    THunkPrintout job(node, static_cast<int>(node.ItemCount()), false);
+    THunkPrintout job(Context, node, static_cast<int>(node.ItemCount()), false);
     ASSERT_EQ(job.Print(*printer), THunkPrintout::TOutcome::Printed);
     const std::string text = pdf::Text(path);
     EXPECT_EQ(Contains(text, "ZEB: Long"), c.Header);
@@ -144,7 +144,7 @@ TEST_F(Printout, APageRangeBeyondTheEndIsCutToTheLastPage) {
   const std::string path = PdfPath();
   auto printer = PdfPrinter(path);
   Dialogs.PrintAnswers = {TDialogs::TPageRange{2, 99, true}};
-  THunkPrintout job(node, static_cast<int>(node.ItemCount()), false);
+  THunkPrintout job(Context, node, static_cast<int>(node.ItemCount()), false);
   ASSERT_EQ(job.Print(*printer), THunkPrintout::TOutcome::Printed);
   const int pages = job.PageCount();
   EXPECT_EQ(pdf::PageCount(path), pages - 1);
@@ -155,7 +155,7 @@ TEST_F(Printout, APageRangeBeyondTheEndIsCutToTheLastPage) {
   const std::string none = PdfPath("none.pdf");
   auto second = PdfPrinter(none);
   Dialogs.PrintAnswers = {std::nullopt};
-  THunkPrintout again(node, static_cast<int>(node.ItemCount()), false);
+  THunkPrintout again(Context, node, static_cast<int>(node.ItemCount()), false);
   EXPECT_EQ(again.Print(*second), THunkPrintout::TOutcome::DialogCancelled);
   EXPECT_FALSE(std::filesystem::exists(none));
 }
@@ -182,7 +182,7 @@ TEST_F(Printout, APictureThatDoesNotFitStartsANewPage) {
   document->Append(halfPicture);
   const std::string path = PdfPath();
   auto printer = PdfPrinter(path);
-  THunkPrintout job(*document, static_cast<int>(document->ItemCount()), false);
+  THunkPrintout job(Context, *document, static_cast<int>(document->ItemCount()), false);
   ASSERT_EQ(job.Print(*printer), THunkPrintout::TOutcome::Printed);
 
   const int dpi = printer->logicalDpiY();
@@ -226,7 +226,7 @@ TEST_F(Printout, MainFontTextAfterFixedFontKeepsItsSize) {
   add(longWord, false, true);
   const std::string path = PdfPath();
   auto printer = PdfPrinter(path);
-  THunkPrintout job(node, static_cast<int>(node.ItemCount()), false);
+  THunkPrintout job(Context, node, static_cast<int>(node.ItemCount()), false);
   ASSERT_EQ(job.Print(*printer), THunkPrintout::TOutcome::Printed);
   std::map<std::string, pdf::TWord> words;
   for (const pdf::TWord& word : pdf::Words(path)) words[word.Text] = word;
@@ -245,7 +245,7 @@ TEST_F(Printout, CancelStopsFormattingOrPrintingAtTheNextPage) {
   TMetaTextHunk& node = LongNode(400);
   std::vector<QString> seen;
   int cancelAt = 3;
-  DisplayContext().ShowProgress = [&](const QString& caption, volatile std::uint8_t* cancel) {
+  Context.ShowProgress = [&](const QString& caption, volatile std::uint8_t* cancel) {
     seen.push_back("[" + caption + "]");
     return std::make_unique<TCancellingProgress>(cancel, cancelAt, seen);
   };
@@ -253,7 +253,7 @@ TEST_F(Printout, CancelStopsFormattingOrPrintingAtTheNextPage) {
   // Formatting: Cancel while page 3 is being formatted; no dialog, no print.
   const std::string unprinted = PdfPath("unprinted.pdf");
   auto printer = PdfPrinter(unprinted);
-  THunkPrintout formatting(node, static_cast<int>(node.ItemCount()), true);
+  THunkPrintout formatting(Context, node, static_cast<int>(node.ItemCount()), true);
   EXPECT_EQ(formatting.Print(*printer), THunkPrintout::TOutcome::Cancelled);
   EXPECT_EQ(formatting.PageCount(), 3) << "formatting went on past the cancelled page";
   EXPECT_TRUE(Dialogs.Asked.empty());
@@ -268,7 +268,7 @@ TEST_F(Printout, CancelStopsFormattingOrPrintingAtTheNextPage) {
   cancelAt = 2;
   const std::string partial = PdfPath("partial.pdf");
   auto second = PdfPrinter(partial);
-  THunkPrintout printing(node, static_cast<int>(node.ItemCount()), false);
+  THunkPrintout printing(Context, node, static_cast<int>(node.ItemCount()), false);
   EXPECT_EQ(printing.Print(*second), THunkPrintout::TOutcome::Cancelled);
   ASSERT_GE(seen.size(), 3u);
   EXPECT_EQ(seen[0], "[Printing]");
@@ -282,7 +282,7 @@ TEST_F(Printout, AnotherPaperInThePrintDialogIsFormattedAgain) {
   const std::string path = PdfPath();
   auto printer = PdfPrinter(path, QPageSize::A5);
   Dialogs.BeforePrintAnswer = [](QPrinter& chosen) { chosen.setPageSize(QPageSize(QPageSize::Letter)); };
-  THunkPrintout job(node, static_cast<int>(node.ItemCount()), false);
+  THunkPrintout job(Context, node, static_cast<int>(node.ItemCount()), false);
   ASSERT_EQ(job.Print(*printer), THunkPrintout::TOutcome::Printed);
   const int letterPages = (300 + LinesPerPage(job) - 1) / LinesPerPage(job);
   EXPECT_EQ(job.PageCount(), letterPages);
@@ -297,7 +297,7 @@ TEST_F(Printout, AnotherPaperInThePrintDialogIsFormattedAgain) {
 TEST_F(Printout, AnOutputThatCannotBeWrittenFails) {
   TMetaTextHunk& node = LongNode(3);
   auto printer = PdfPrinter((Dir.Path() / "missing" / "out.pdf").string());
-  THunkPrintout job(node, static_cast<int>(node.ItemCount()), false);
+  THunkPrintout job(Context, node, static_cast<int>(node.ItemCount()), false);
   EXPECT_EQ(job.Print(*printer), THunkPrintout::TOutcome::Failed);
 }
 
@@ -317,7 +317,7 @@ TEST_F(Printout, AWordWiderThanThePageIsBrokenAndKeepsEveryLetter) {
   AddText(node, address);
   const std::string path = PdfPath("words.pdf");
   auto printer = PdfPrinter(path);
-  THunkPrintout job(node, static_cast<int>(node.ItemCount()), false);
+  THunkPrintout job(Context, node, static_cast<int>(node.ItemCount()), false);
   ASSERT_EQ(job.Print(*printer), THunkPrintout::TOutcome::Printed);
   // pdftotext gives the broken word back in lines; joined, every letter is there.
   std::string joined;
@@ -435,7 +435,7 @@ TEST_F(Printout, ASubtreePrintedInChunksGivesThePagesOfItsWholeDisplay) {
   // First in chunks, while the lines of the tree are still as loaded.
   const std::string chunkedPath = PdfPath("chunked.pdf");
   auto chunkedPrinter = PdfPrinter(chunkedPath);
-  THunkPrintout chunked(*root, "Hints for Big");
+  THunkPrintout chunked(Context, *root, "Hints for Big");
   ASSERT_EQ(chunked.Print(*chunkedPrinter), THunkPrintout::TOutcome::Printed);
 
   // The display built whole, printed as a document.
@@ -445,7 +445,7 @@ TEST_F(Printout, ASubtreePrintedInChunksGivesThePagesOfItsWholeDisplay) {
   ASSERT_GT(document->ItemCount(), 2u * 4096) << "the display spans several chunks";
   const std::string wholePath = PdfPath("whole.pdf");
   auto wholePrinter = PdfPrinter(wholePath);
-  THunkPrintout whole(*document, static_cast<int>(document->ItemCount()), true);
+  THunkPrintout whole(Context, *document, static_cast<int>(document->ItemCount()), true);
   ASSERT_EQ(whole.Print(*wholePrinter), THunkPrintout::TOutcome::Printed);
 
   ASSERT_EQ(chunked.PageCount(), whole.PageCount());
@@ -475,7 +475,7 @@ TEST_F(Printout, ASubtreePrintedInChunksGivesThePagesOfItsWholeDisplay) {
   auto rangePrinter = PdfPrinter(rangePath);
   const int from = whole.PageCount() / 2;
   Dialogs.PrintAnswers = {TDialogs::TPageRange{from, from + 2, true}};
-  THunkPrintout range(*root, "Hints for Big");
+  THunkPrintout range(Context, *root, "Hints for Big");
   ASSERT_EQ(range.Print(*rangePrinter), THunkPrintout::TOutcome::Printed);
   ASSERT_EQ(pdf::PageCount(rangePath), 3);
   for (int page = 0; page < 3; ++page) {

@@ -112,22 +112,30 @@ inline QScrollBar* VerticalBar(TStringForm* form) { return form->ScrollBox()->ve
 
 }  // namespace wintest
 
+// A display context whose opening of nodes a test may watch.
+class TWatchedContext : public TDisplayContext {
+ public:
+  void OpenNode(THunk& node) override {
+    if (Watch) {
+      Watch(node);
+    } else {
+      TDisplayContext::OpenNode(node);
+    }
+  }
+  std::function<void(THunk&)> Watch;
+};
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SavedContext = DisplayContext();
-    SavedOpen = THunk::OpenHandler;
     Options.MainFont = TextToFont("Arial,10,400,0");
     Options.FixedFont = TextToFont("Courier New,9,400,0");
     Options.Counting = true;
     Options.Memory = true;
     Options.StretchGraphics = true;
-    TDisplayContext& context = DisplayContext();
-    context = TDisplayContext{};
-    context.Options = &Options;
-    context.FileOfTree = [this](const TZEBObject&) { return FilePath; };
-    context.WindowClosed = [this](TStringForm& form) { ClosedForms.push_back(&form); };
-    InstallNodeOpening();
+    Context.SetOptions(&Options);
+    Context.FileOfTree = [this](const TZEBObject&) { return FilePath; };
+    Context.WindowClosed = [this](TStringForm& form) { ClosedForms.push_back(&form); };
   }
 
   void TearDown() override {
@@ -137,8 +145,6 @@ class WindowTest : public ::testing::Test {
     wintest::Settle();
     delete Area;
     wintest::Settle();
-    DisplayContext() = SavedContext;
-    THunk::OpenHandler = SavedOpen;
   }
 
   // Hint windows open as child windows of a window area from now on.
@@ -146,7 +152,7 @@ class WindowTest : public ::testing::Test {
     Area = new QMdiArea;
     Area->resize(900, 700);
     Area->show();
-    DisplayContext().Area = Area;
+    Context.Area = Area;
     return Area;
   }
 
@@ -188,7 +194,7 @@ class WindowTest : public ::testing::Test {
 
   // Opens the node through the model and makes its window the active one.
   THintForm* Open(THunk& node) {
-    node.Open();
+    node.Open(Context);
     THintForm* form = wintest::FormOf(node);
     if (form != nullptr) {
       EXPECT_TRUE(wintest::Activate(form)) << "the window of " << node.Text << " did not become active";
@@ -198,13 +204,11 @@ class WindowTest : public ::testing::Test {
   }
 
   TOptions Options;
+  // Given to every window and print job of the test; it outlives them all.
+  TWatchedContext Context;
   TTempDir Dir;
   std::string FilePath;
   TObjectList List;
   QMdiArea* Area = nullptr;
   std::vector<TStringForm*> ClosedForms;
-
- private:
-  TDisplayContext SavedContext;
-  std::function<void(THunk&)> SavedOpen;
 };

@@ -173,7 +173,7 @@ TEST_F(WindowOutput, ALonePictureSavesAsAnEightBitBitmapWithItsOverlays) {
   auto* hyper = dynamic_cast<THyperPNGHunk*>(root->FindByTitle("Map"));
   THintForm* form = Open(*hyper);
   ASSERT_NE(form, nullptr);
-  hyper->Image()->Regions[0].Target->Open();  // the overlay drawn in
+  hyper->Image()->Regions[0].Target->Open(Context);  // the overlay drawn in
   const QImage& shown = dynamic_cast<TPictureImage*>(hyper->Image()->Bitmap.get())->Image;
   ASSERT_EQ(shown.format(), QImage::Format_Indexed8);
 
@@ -217,9 +217,9 @@ TEST_F(WindowOutput, PrintWindowPrintsExactlyTheRevealedItems) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(path));
   printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-  DisplayContext().Printer = &printer;
+  Context.Printer = &printer;
   form->Control()->PrintContents();
-  DisplayContext().Printer = nullptr;
+  Context.Printer = nullptr;
   const std::string text = pdf::Text(path);
   EXPECT_NE(text.find("ZEB: Cellar"), std::string::npos);
   EXPECT_NE(text.find("Look down."), std::string::npos);

@@ -161,7 +161,7 @@ TEST_F(WindowPictures, ClosingFreesThePicturesAndReopeningDecodesAgain) {
 TEST_F(WindowPictures, OpeningAnOverlayOpensThePictureWindowFirst) {
   Build();
   ASSERT_EQ(Map->Window, nullptr);
-  Lamp->Open();
+  Lamp->Open(Context);
   Settle();
   THintForm* form = FormOf(*Map);
   ASSERT_NE(form, nullptr);
@@ -170,7 +170,7 @@ TEST_F(WindowPictures, OpeningAnOverlayOpensThePictureWindowFirst) {
   EXPECT_EQ(GreyAt(OverlayX, OverlayY), 0);
   // Opening it again neither opens another window nor draws again.
   Bitmap()->setPixel(OverlayX, OverlayY, 200);
-  Lamp->Open();
+  Lamp->Open(Context);
   Settle();
   EXPECT_EQ(FormOf(*Map), form);
   EXPECT_EQ(GreyAt(OverlayX, OverlayY), 200);

@@ -16,6 +16,7 @@
 #include "model/itemshunk.h"
 #include "model/loader.h"
 #include "model/metatexthunk.h"
+#include "model/objectopener.h"
 #include "model/pngobject.h"
 #include "model/texthunk.h"
 #include "model/zebobject.h"
@@ -416,27 +417,28 @@ TEST(NodeWindow, CloseWindowClosesOnceAndForgetsTheWindow) {
   EXPECT_EQ(log, (TLog{"close w"}));
 }
 
-class OpenHandlerTest : public ::testing::Test {
- protected:
-  void SetUp() override { Saved = THunk::OpenHandler; }
-  void TearDown() override { THunk::OpenHandler = Saved; }
-  std::function<void(THunk&)> Saved;
+// Records what the objects ask of it.
+class TRecordingOpener : public TObjectOpener {
+ public:
+  void OpenNode(THunk& node) override { Nodes.push_back(&node); }
+  void OpenHintFile(const std::string& path) override { Files.push_back(path); }
+  void OpenHintFileAt(const std::string& path, std::int32_t line) override {
+    Files.push_back(path + ":" + std::to_string(line));
+  }
+  std::vector<THunk*> Nodes;
+  std::vector<std::string> Files;
 };
 
-TEST_F(OpenHandlerTest, OpenPassesTheNodeToTheDisplay) {
-  std::vector<THunk*> opened;
-  THunk::OpenHandler = [&opened](THunk& node) { opened.push_back(&node); };
+TEST(Opening, ANodeAsksTheOpenerForItsWindowAndALineForNothing) {
+  TRecordingOpener opener;
   TMetaTextHunk subject("S", nullptr, Kind::Subject);
   TLinkHunk link("L", nullptr);
   THunkLine line("line", nullptr);
-  subject.Open();
-  link.Open();
-  line.Open();
-  EXPECT_EQ(opened, (std::vector<THunk*>{&subject, &link})) << "a text line opens nothing";
-
-  THunk::OpenHandler = nullptr;
-  subject.Open();
-  EXPECT_EQ(opened.size(), 2u) << "without a display, opening does nothing";
+  subject.Open(opener);
+  link.Open(opener);
+  line.Open(opener);
+  EXPECT_EQ(opener.Nodes, (std::vector<THunk*>{&subject, &link})) << "a text line opens nothing";
+  EXPECT_TRUE(opener.Files.empty()) << "a node of the tree opens no file";
 }
 
 // ---------------------------------------------------------------------------

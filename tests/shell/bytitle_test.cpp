@@ -35,7 +35,7 @@ class ByTitle : public MainWindowTest {
     Save("CASTLE.ZEB", GameFileWriter("The Castle"));
     Save("bridge.zeb", GameFileWriter("A Bridge"));
     Save("MOON.Zeb", GameFileWriter("Moonfall"));
-    HelpFileWriter(THelpFile::Full).Save((Files.Path() / "ZEBWIN.ZEB").string());
+    HelpFileWriter(THelpKind::Full).Save((Files.Path() / "ZEBWIN.ZEB").string());
     Files.Write("NOTES.ZEB", "just some notes\r\n");
     Files.Write("readme.txt", "not listed\r\n");
     return Files.Path().string() + "/";
@@ -175,7 +175,7 @@ TEST_F(ByTitle, ACancelledScanListsWhatWasFound) {
   TZEBMain& main = StartWithInstallDir(Files.Path().string() + "/");
   std::vector<QString> captions;
   QTimer ticker;
-  DisplayContext().ShowProgress = [&](const QString& caption, volatile std::uint8_t* cancel) {
+  main.Context().ShowProgress = [&](const QString& caption, volatile std::uint8_t* cancel) {
     captions.push_back(caption);
     // Cancel on the tenth turn of the event loop during the scan.
     int turns = 0;
@@ -201,7 +201,7 @@ TEST_F(ByTitle, ACancelledScanListsWhatWasFound) {
 
 TEST_F(ByTitle, TheVerboseSwitchOpensTheWindow) {
   const std::string folder = GameFolder();
-  TZEBMain& main = Start(THelpFile::Full, {"/VERBOSE"});
+  TZEBMain& main = Start(THelpKind::Full, {"/VERBOSE"});
   main.OptionsRecord().InstallDir = folder;
   main.show();
   for (int i = 0; i < 20 && main.TitlesWindow() == nullptr; ++i) QCoreApplication::processEvents();

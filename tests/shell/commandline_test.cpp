@@ -71,7 +71,7 @@ TEST_F(CommandLineTest, HelpSwitchShowsTheHelpFileAfterOpeningTheFile) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Switch);
     Main.reset();
-    Start(THelpFile::Full, {game, c.Switch});
+    Start(THelpKind::Full, {game, c.Switch});
     ASSERT_EQ(Main->FileRoot(), nullptr);  // nothing happens before the window is shown
     ShowAndWaitForFile();
     EXPECT_EQ(Main->CurrentFile(), game);
@@ -83,7 +83,7 @@ TEST_F(CommandLineTest, HelpSwitchShowsTheHelpFileAfterOpeningTheFile) {
 
 TEST_F(CommandLineTest, SwitchBeforeTheFileWorksAlike) {
   const std::string game = SaveGame();
-  Start(THelpFile::Full, {"/HELP", game});
+  Start(THelpKind::Full, {"/HELP", game});
   ShowAndWaitForFile();
   EXPECT_EQ(Main->CurrentFile(), game);
   EXPECT_TRUE(WindowOpen(HelpNode("Help File Index")));
@@ -92,7 +92,7 @@ TEST_F(CommandLineTest, SwitchBeforeTheFileWorksAlike) {
 TEST_F(CommandLineTest, OnlyTheFirstOfTwoFilesIsOpened) {
   const std::string first = SaveGame("FIRST.ZEB");
   const std::string second = (Files.Path() / "SECOND.ZEB").string();  // would give a message if opened
-  Start(THelpFile::Full, {first, second, "/VERBOSE"});
+  Start(THelpKind::Full, {first, second, "/VERBOSE"});
   ShowAndWaitForFile();
   QTest::qWait(50);
   EXPECT_EQ(Main->CurrentFile(), first);
@@ -104,7 +104,7 @@ TEST_F(CommandLineTest, OnlyTheFirstOfTwoFilesIsOpened) {
 
 TEST_F(CommandLineTest, LaterPaintsDoNotRunTheCommandLineAgain) {
   const std::string missing = (Files.Path() / "MISSING.ZEB").string();
-  Start(THelpFile::Full, {missing});
+  Start(THelpKind::Full, {missing});
   Main->show();
   ASSERT_TRUE(QTest::qWaitFor([this] { return !Dialogs.Asked.empty(); }, 5000));
   EXPECT_EQ(Dialogs.Asked[0].Text.toStdString().rfind(missing + " could not be opened.", 0), 0u);
@@ -117,7 +117,7 @@ TEST_F(CommandLineTest, LaterPaintsDoNotRunTheCommandLineAgain) {
 
 TEST_F(CommandLineTest, HelpSwitchWithoutAHelpFileReportsIt) {
   const std::string game = SaveGame();
-  Start(THelpFile::None, {game, "/help"});
+  Start(THelpKind::None, {game, "/help"});
   ShowAndWaitForFile();
   ASSERT_EQ(Dialogs.Asked.size(), 1u);
   EXPECT_EQ(Dialogs.Asked[0].Text, "Unable to locate help file.");

@@ -334,8 +334,8 @@ TEST_F(MainWindowTest, InformationOnAnOldFileOpensTheAuthorsNoteOrSaysThereIsNon
 TEST_F(MainWindowTest, CloseAllClosesEveryWindowAndShowTopReopensTheRoot) {
   TZEBMain& main = Start();
   main.OpenHintFile(SaveGame());
-  FileNode("Chapter One")->Open();
-  FileNode("Where is the key?")->Open();
+  FileNode("Chapter One")->Open(Main->Context());
+  FileNode("Where is the key?")->Open(Main->Context());
   FindInFile(main, "lever");
   ASSERT_TRUE(main.SearchResults());
   ASSERT_EQ(OpenSubWindows(main), 4);
@@ -374,13 +374,13 @@ TEST_F(MainWindowTest, ResetHintsShownClearsEveryHintList) {
 
 TEST_F(MainWindowTest, ShowHelpOpensTheIndexOrTheTopOfTheHelpFile) {
   struct TCase {
-    THelpFile Help;
+    THelpKind Help;
     const char* Opens;  // title of the node whose window opens; none = message
   };
   const TCase cases[] = {
-      {THelpFile::Full, "Help File Index"},
-      {THelpFile::WithoutIndex, "ZEB Reader Documentation"},
-      {THelpFile::None, nullptr},
+      {THelpKind::Full, "Help File Index"},
+      {THelpKind::WithoutIndex, "ZEB Reader Documentation"},
+      {THelpKind::None, nullptr},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Help));
@@ -420,7 +420,7 @@ TEST_F(MainWindowTest, HelpFileIsShownBesideAnOpenHintFile) {
 TEST_F(MainWindowTest, WindowsMenuListsTheOpenWindows) {
   TZEBMain& main = Start();
   main.OpenHintFile(SaveGame());
-  FileNode("Chapter One")->Open();
+  FileNode("Chapter One")->Open(Main->Context());
   auto* menu = main.findChild<QMenu*>("Windows");
   ASSERT_NE(menu, nullptr);
   const auto entries = [menu] {
@@ -510,7 +510,7 @@ TEST_F(MainWindowTest, PrintHelpFilePrintsTheIndexOrSaysTheHelpFileIsMissing) {
   Main.reset();
   std::filesystem::remove(HelpPath());
   Dialogs.Asked.clear();
-  TZEBMain& bare = Start(THelpFile::None);
+  TZEBMain& bare = Start(THelpKind::None);
   bare.HelpPrintClick();
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].Text, "Unable to locate help file.");

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 
 #include "model/checksum.h"
+#include "model/objectopener.h"
 #include "model/itemshunk.h"
 #include "shell/main.h"
 #include "support/scripteddialogs.h"
@@ -26,12 +27,12 @@ std::string ReadFile(const std::string& path) {
 }
 
 // Opens the window of every node below (and including) node.
-void OpenEveryNode(TZEBObject& node, int& opened) {
+void OpenEveryNode(TObjectOpener& opener, TZEBObject& node, int& opened) {
   if (!node.IsNode() || opened > 200) return;
-  static_cast<THunk&>(node).Open();
+  static_cast<THunk&>(node).Open(opener);
   ++opened;
   if (auto* items = dynamic_cast<TItemsHunk*>(&node))
-    for (TZEBObject* item : items->Items) OpenEveryNode(*item, opened);
+    for (TZEBObject* item : items->Items) OpenEveryNode(opener, *item, opened);
 }
 }  // namespace
 
@@ -66,7 +67,7 @@ TEST(DamagedFiles, EveryWindowOfAMutatedExampleOpensPaintsAndCloses) {
     if (root == nullptr) continue;
     ++loaded;
     int opened = 0;
-    OpenEveryNode(*root, opened);
+    OpenEveryNode(main.Context(), *root, opened);
     for (QMdiSubWindow* window : main.WindowArea()->subWindowList()) (void)window->grab();
     main.WindowsCloseAllClick();
     QApplication::processEvents();

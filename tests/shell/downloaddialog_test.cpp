@@ -310,7 +310,7 @@ TEST_F(DownloadDialog, TheRemindersComeOnceAndTheirFlagsAreSaved) {
 }
 
 TEST_F(DownloadDialog, TheUpdateSwitchOpensTheDialog) {
-  TZEBMain& main = Start(THelpFile::Full, {"/UPDATE"});
+  TZEBMain& main = Start(THelpKind::Full, {"/UPDATE"});
   main.OptionsRecord().SkipUpdateBeforeDownload = true;
   // The dialog opens from an event after the window shows, at a moment that
   // depends on the machine's load, and Close closes it only once it has

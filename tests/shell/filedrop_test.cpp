@@ -42,7 +42,7 @@ bool DragAndDrop(TZEBMain& main, QMimeData* data) {
 }  // namespace
 
 TEST_F(MainWindowTest, DroppedHintFileOpensAndOfSeveralTheFirst) {
-  TZEBMain& main = Start(THelpFile::None);
+  TZEBMain& main = Start(THelpKind::None);
   main.show();
   const std::string first = Save("FIRST.ZEB", GameFileWriter("First Game"));
   const std::string second = Save("SECOND.ZEB", GameFileWriter("Second Game"));
@@ -58,7 +58,7 @@ TEST_F(MainWindowTest, DroppedHintFileOpensAndOfSeveralTheFirst) {
 }
 
 TEST_F(MainWindowTest, DroppedFileThatIsNoHintFileGivesTheLoadersMessage) {
-  TZEBMain& main = Start(THelpFile::None);
+  TZEBMain& main = Start(THelpKind::None);
   main.show();
   const std::string game = SaveGame();
   main.OpenHintFile(game);
@@ -72,7 +72,7 @@ TEST_F(MainWindowTest, DroppedFileThatIsNoHintFileGivesTheLoadersMessage) {
 }
 
 TEST_F(MainWindowTest, DragsWithoutALocalFileAreRefused) {
-  TZEBMain& main = Start(THelpFile::None);
+  TZEBMain& main = Start(THelpKind::None);
   main.show();
   auto* text = new QMimeData;
   text->setText("How do I open the gate?");

@@ -48,16 +48,16 @@ class TScopedHome {
 };
 
 // Which help file the program folder holds.
-enum class THelpFile { Full, WithoutIndex, WithoutUnzipping, None };
+enum class THelpKind { Full, WithoutIndex, WithoutUnzipping, None };
 
 // The reader's own help file in small: root "ZEB Reader Documentation" with
 // the nodes the program opens by title.
-inline THintFileWriter HelpFileWriter(THelpFile kind) {
+inline THintFileWriter HelpFileWriter(THelpKind kind) {
   std::vector<TWHunkPtr> pages;
-  if (kind != THelpFile::WithoutIndex)
+  if (kind != THelpKind::WithoutIndex)
     pages.push_back(Subject("Help File Index", {PlainHunk("COMMENT", "Opening a file", {"Choose Open on the File menu."})}));
   pages.push_back(PlainHunk("COMMENT", "Getting Started", {"Open a hint file."}));
-  if (kind != THelpFile::WithoutUnzipping)
+  if (kind != THelpKind::WithoutUnzipping)
     pages.push_back(PlainHunk("COMMENT", "Unzipping ZIP Files", {"Unpack the archive first."}));
   THintFileWriter writer;
   writer.Hunks = {Subject("ZEB Reader Documentation", pages)};
@@ -92,8 +92,8 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // Builds the main window; the help file is written first when asked for.
-  TZEBMain& Start(THelpFile help = THelpFile::Full, std::vector<std::string> arguments = {}) {
-    if (help != THelpFile::None) HelpFileWriter(help).Save(HelpPath());
+  TZEBMain& Start(THelpKind help = THelpKind::Full, std::vector<std::string> arguments = {}) {
+    if (help != THelpKind::None) HelpFileWriter(help).Save(HelpPath());
     Main = std::make_unique<TZEBMain>(ProgramDir(), std::move(arguments));
     return *Main;
   }

@@ -86,13 +86,13 @@ TEST_F(MainWindowTest, EachLoadErrorShowsItsMessageAndKeepsTheOpenFile) {
     TScriptedDialogs dialogs;
     TScopedHome home;
     Main.reset();
-    TZEBMain& main = Start(THelpFile::None);
+    TZEBMain& main = Start(THelpKind::None);
     const std::string good = SaveGame();
     main.OpenHintFile(good);
     ASSERT_NE(main.FileRoot(), nullptr);
     THunk* previousRoot = main.FileRoot();
     THunk* gate = FileNode("How do I open the gate?");
-    gate->Open();
+    gate->Open(Main->Context());
     Meta(gate)->HintsShown = 2;
 
     const std::string bad = c.MakeFile();
@@ -129,23 +129,23 @@ TEST_F(MainWindowTest, EachLoadErrorShowsItsMessageAndKeepsTheOpenFile) {
 
 TEST_F(MainWindowTest, HelpButtonOfTheZipMessageOpensTheUnzippingPage) {
   struct TCase {
-    THelpFile Help;
+    THelpKind Help;
     TDialogs::TAnswer Answer;
     bool PageOpens;
     bool ReportsNoHelp;
   };
   const TCase cases[] = {
-      {THelpFile::Full, TDialogs::TAnswer::Help, true, false},
-      {THelpFile::Full, TDialogs::TAnswer::Ok, false, false},
-      {THelpFile::WithoutUnzipping, TDialogs::TAnswer::Help, false, true},
-      {THelpFile::None, TDialogs::TAnswer::Help, false, true},
+      {THelpKind::Full, TDialogs::TAnswer::Help, true, false},
+      {THelpKind::Full, TDialogs::TAnswer::Ok, false, false},
+      {THelpKind::WithoutUnzipping, TDialogs::TAnswer::Help, false, true},
+      {THelpKind::None, TDialogs::TAnswer::Help, false, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Help) * 10 + static_cast<int>(c.Answer));
     TScopedHome home;
     TTempDir program;
     TScriptedDialogs dialogs;
-    if (c.Help != THelpFile::None) HelpFileWriter(c.Help).Save(program.Path().string() + "/ZEBWIN.ZEB");
+    if (c.Help != THelpKind::None) HelpFileWriter(c.Help).Save(program.Path().string() + "/ZEBWIN.ZEB");
     TZEBMain main(program.Path().string() + "/", {});
     dialogs.MessageAnswers = {c.Answer};
     main.OpenHintFile(Files.Write("ARCHIVE.ZEB", "PK\x03\x04 not really a zip\r\n"));
@@ -425,7 +425,7 @@ TEST_F(MainWindowTest, RelativeAndCaseDifferingPathsAreKeptAsTheFilesTheyName) {
   Main.reset();
   TZEBMain& again = Start();
   const TScopedCurrentFolder elsewhere(Program.Path());
-  again.MRU0Click(1);
+  again.Action("MRU1")->trigger();
   ASSERT_NE(again.FileRoot(), nullptr);
   EXPECT_EQ(again.FileRoot()->Text, "Lowercase");
   EXPECT_EQ(Messages().size(), 0u);

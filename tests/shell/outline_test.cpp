@@ -141,8 +141,8 @@ TEST_F(Outline, TheLayoutAndWithTheOptionTheFileAndItsWindowsComeBack) {
     main.OpenHintFile(game);
     Settle();
     ShowOutline(main).FilterBox()->setText("gate");
-    FileNode("Where is the key?")->Open();
-    FileNode("How do I open the gate?")->Open();
+    FileNode("Where is the key?")->Open(Main->Context());
+    FileNode("How do I open the gate?")->Open(Main->Context());
     Settle();
     main.close();
   }

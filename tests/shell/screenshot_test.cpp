@@ -42,7 +42,7 @@ TEST(Screenshot, MainWindowWithTheExampleAHintAndTheHelpPicture) {
 
   THunk* door = root->FindByTitle("How do I get past the locked front door?");
   ASSERT_NE(door, nullptr);
-  door->Open();
+  door->Open(main.Context());
   auto* hints = static_cast<THintForm*>(door->Window);
   ASSERT_NE(hints, nullptr);
   hints->HintButtonClick();  // two of three hints shown
@@ -153,7 +153,7 @@ TEST(Screenshot, OutlineBesideTheExample) {
   ASSERT_NE(main.OutlinePane(), nullptr);
   THunk* clock = root->FindByTitle("Why does the grandfather clock keep striking thirteen?");
   ASSERT_NE(clock, nullptr);
-  clock->Open();
+  clock->Open(main.Context());
   QList<QMdiSubWindow*> windows = main.WindowArea()->subWindowList();
   ASSERT_EQ(windows.size(), 2);
   windows[0]->setGeometry(10, 10, 330, 330);

@@ -60,7 +60,7 @@ class WindowActions : public MainWindowTest {
   }
   void Open(const std::string& title) {
     ASSERT_NE(FileNode(title), nullptr) << title;
-    FileNode(title)->Open();
+    FileNode(title)->Open(Main->Context());
     Settle();
   }
 };

@@ -53,9 +53,9 @@ class WindowKeys : public MainWindowTest {
     Settle();
     return main;
   }
-  static void Open(THunk* node) {
+  void Open(THunk* node) {
     ASSERT_NE(node, nullptr);
-    node->Open();
+    node->Open(Main->Context());
     Settle();
   }
 };
@@ -162,7 +162,7 @@ TEST_F(WindowKeys, WindowsMenuListsNineWindowsThenMoreWindows) {
   TZEBMain& main = StartShown();
   main.OpenHintFile(Save("MANY.ZEB", ManyQuestions(51)));
   Settle();
-  for (int i = 1; i <= 51; ++i) FileNode("Question " + std::to_string(i))->Open();
+  for (int i = 1; i <= 51; ++i) FileNode("Question " + std::to_string(i))->Open(Main->Context());
   Settle();
   ASSERT_EQ(main.WindowArea()->subWindowList().size(), 52);
 
@@ -192,7 +192,7 @@ TEST_F(WindowKeys, WindowsMenuListsNineWindowsThenMoreWindows) {
   // Listed again with fewer windows: no "More Windows..." is left over.
   main.WindowsCloseAllClick();
   Settle();
-  FileNode("Question 1")->Open();
+  FileNode("Question 1")->Open(Main->Context());
   Settle();
   main.ListWindowsIn(*menu);
   for (QAction* action : menu->actions()) EXPECT_NE(action->text(), "&More Windows...");
@@ -234,7 +234,7 @@ TEST_F(WindowKeys, ArrangementsKeepEveryWindowReachable) {
   TZEBMain& main = StartShown();
   main.OpenHintFile(Save("MANY.ZEB", ManyQuestions(51)));
   Settle();
-  for (int i = 1; i <= 51; ++i) FileNode("Question " + std::to_string(i))->Open();
+  for (int i = 1; i <= 51; ++i) FileNode("Question " + std::to_string(i))->Open(Main->Context());
   Settle();
   const QRect area = main.WindowArea()->viewport()->rect();
 
@@ -321,7 +321,7 @@ TEST_F(PictureWindows, ClickingAHotRegionKeepsAMaximisedWindowMaximised) {
   Settle();
   EXPECT_NE(FileNode("Spot")->Window, nullptr);
   // Back to the picture, as the Windows menu or a second click would bring it.
-  FileNode("Map")->Open();
+  FileNode("Map")->Open(Main->Context());
   Settle();
   EXPECT_TRUE(map->SubWindow()->isMaximized());
   EXPECT_EQ(ActiveTitle(main), "Map");
