@@ -122,7 +122,9 @@ TZEBMain::~TZEBMain() {
   disconnect(Area, nullptr, this, nullptr);
   if (Outline.Dock() != nullptr) disconnect(Outline.Dock(), nullptr, this, nullptr);
   // The hint windows go first: they use the display context, which is
-  // gone before the window area deletes its children.
+  // gone before the window area deletes its children. A window deleted
+  // unclosed is half gone when it says so: nobody is told.
+  Display.WindowClosed = nullptr;
   for (QMdiSubWindow* window : Area->subWindowList()) delete window;
   Help.Close();
   File.Close();
