@@ -85,8 +85,7 @@ void TVerboseForm::ListFolder(const std::string& folder) {
   control->ForgetFocusTarget();
   control->SetShownCount(0);
   control->WrapText();
-  for (TZEBObject* item : document->Items) delete item;
-  document->Items.clear();
+  document->ClearItems();
 
   volatile std::uint8_t cancel = 0;
   std::unique_ptr<TProgressBox> progress;
@@ -102,11 +101,10 @@ void TVerboseForm::ListFolder(const std::string& folder) {
   // The help file and files without a title are left out; titles sorted,
   // equal keys in catalog order.
   for (const TFileInfo* info : ListedByTitle(catalog)) {
-    auto* entry = new TFileInfo(*info);
-    entry->Owner = document;
+    auto entry = std::make_unique<TFileInfo>(*info);
     entry->EndsLine = 1;
     entry->Wraps = 1;
-    document->Append(entry);
+    document->Adopt(std::move(entry));
   }
 
   control->SetShownCount(static_cast<int>(document->ItemCount()));

@@ -14,8 +14,9 @@
 #include "model/checksum.h"
 #include "model/itemshunk.h"
 #include "shell/main.h"
-#include "support/scripteddialogs.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
+#include "support/scripteddialogs.h"
 
 namespace {
 std::string ReadFile(const std::string& path) {
@@ -31,7 +32,7 @@ void OpenEveryNode(TZEBObject& node, int& opened) {
   static_cast<THunk&>(node).Open();
   ++opened;
   if (auto* items = dynamic_cast<TItemsHunk*>(&node))
-    for (TZEBObject* item : items->Items) OpenEveryNode(*item, opened);
+    for (TZEBObject* item : MaterializedItems(items->Items)) OpenEveryNode(*item, opened);
 }
 }  // namespace
 
