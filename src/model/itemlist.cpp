@@ -129,11 +129,6 @@ void TItemList::erase(std::size_t index) {
   --Count;
 }
 
-void TItemList::clear() {
-  Count = 0;
-  Objects = 0;
-}
-
 bool TItemList::PushLine(std::string_view storedText, const TItemFlags& flags,
                          const std::shared_ptr<TTextStore>& store) {
   const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(storedText.data()));
@@ -172,12 +167,6 @@ void TItemList::SetSpaceAfter(std::size_t index, std::uint8_t value) {
   std::uint64_t& slot = Slots[index];
   if (IsCompact(slot)) SetFlagBit(slot, SpaceAfterBit, value);
   else AsObject(slot)->SpaceAfter = value;
-}
-
-void TItemList::Replace(std::size_t index, TZEBObject* item) {
-  if (!IsCompact(Slots[index]) && Slots[index] != 0) --Objects;
-  Slots[index] = AsSlot(item);
-  if (item != nullptr) ++Objects;
 }
 
 std::size_t TItemList::LastIndexOf(const TZEBObject* item) const {

@@ -102,8 +102,6 @@ class TItemList {
 
   void push_back(TZEBObject* item);
   void erase(std::size_t index);
-  // Forgets every item without deleting any.
-  void clear();
   // Appends the item at the index of the other list as it stands there,
   // without making an object: a compact line is copied as a compact line
   // (its text stays in the other list's store, which this list then keeps
@@ -130,8 +128,6 @@ class TItemList {
     const std::uint64_t slot = Slots[index];
     return IsCompact(slot) ? nullptr : AsObject(slot);
   }
-  // Puts an object (or none) in the slot, forgetting what was there.
-  void Replace(std::size_t index, TZEBObject* item);
   // Index of the last slot that holds the object, or size() when none does.
   std::size_t LastIndexOf(const TZEBObject* item) const;
   // Deletes every object of the list (compact lines need no deleting) and empties it.

@@ -329,7 +329,7 @@ TEST(RemoveItem, RemovesOnlyTheLastOccurrence) {
   EXPECT_EQ(log, (TLog{"delete x"}));
 }
 
-TEST(RemoveItem, DeletesTheItemOnlyWhenTheNodeOwnsIt) {
+TEST(RemoveItem, DeletesTheItemItRemovesAndLeavesAStrangerAlone) {
   TLog log;
   TItemsHunk node("n", nullptr);
   auto* a = new TLoggedLine("a", nullptr, log);
