@@ -357,6 +357,28 @@ TEST(Ownership, DeletingANodeDeletesItsItemsInOrder) {
   EXPECT_EQ(log, (TLog{"delete first", "delete second", "delete third"}));
 }
 
+// Rows a results document is given (a file hit, a folder entry) are its
+// own: Adopt makes it their Owner, and ClearItems or the document's end
+// deletes them.
+TEST(Ownership, AdoptedItemsBelongToTheNode) {
+  TLog log;
+  {
+    TMetaTextHunk results("Search Results", nullptr, Kind::Subject);
+    results.Adopt(std::make_unique<TLoggedLine>("first row", nullptr, log));
+    results.Adopt(std::make_unique<TMetaTextHunk>("A node", nullptr, Kind::Hint));
+    ASSERT_EQ(results.ItemCount(), 2u);
+    EXPECT_EQ(results.Items.ObjectAt(0)->Owner, &results);
+    EXPECT_EQ(results.Items.ObjectAt(1)->Owner, &results);
+    EXPECT_EQ(results.NodeItemCount(), 1u);
+    results.ClearItems();
+    EXPECT_EQ(log, (TLog{"delete first row"}));
+    EXPECT_EQ(results.ItemCount(), 0u);
+    EXPECT_EQ(results.NodeItemCount(), 0u);
+    results.Adopt(std::make_unique<TLoggedLine>("second row", nullptr, log));
+  }
+  EXPECT_EQ(log, (TLog{"delete first row", "delete second row"}));
+}
+
 TEST(Ownership, DisplayDocumentLeavesBorrowedItemsIntact) {
   TLog log;
   TMetaTextHunk tree("Tree", nullptr, Kind::Subject);
