@@ -52,7 +52,7 @@ QString IconFor(Kind kind) {
   }
 }
 
-bool IsSeparator(const TZEBObject& item) { return !item.IsNode() && item.Text == "-"; }
+bool IsSeparator(const TItemView& item) { return !item.IsNode() && item.Text == "-"; }
 
 // Height of the button panel when it shows.
 int PanelHeight(const QWidget* widget) {
@@ -256,7 +256,7 @@ bool TStringForm::eventFilter(QObject* watched, QEvent* event) {
 
 QSize TStringForm::KeepPictureAspect(QSize before, QSize proposed) const {
   if (!before.isValid() || !ControlWidget->IsJustAGraphic() || !Context().Options().StretchGraphics) return proposed;
-  const QImage* image = DecodedPicture(*NodeShown->Items.front());
+  const QImage* image = DecodedPicture(*NodeShown->Items.ObjectAt(0));
   // The window's client area (this form) has already taken the proposed size.
   const QSize client = size();
   if (image == nullptr || image->isNull() || client.isEmpty()) return proposed;
@@ -283,7 +283,7 @@ THintForm::THintForm(TDisplayContext& context, TItemsHunk* node, bool ownsNode)
   HintsRevealed = options.Memory && remembered != 0 ? remembered - 1 : 0;
   if (node != nullptr) {
     for (std::size_t i = 0; i < node->Items.size(); ++i) {
-      if (!IsSeparator(*node->Items[i])) continue;
+      if (!IsSeparator(node->Items.View(i))) continue;
       if (HintsRevealed >= HintCount) LastShown = static_cast<int>(i);
       ++HintCount;
     }
@@ -301,7 +301,7 @@ void THintForm::showEvent(QShowEvent* event) {
   RevealNextHint();
   TStringControl* control = Control();
   if (control->IsJustAGraphic()) {
-    if (const QImage* image = DecodedPicture(*Node()->Items.front())) {
+    if (const QImage* image = DecodedPicture(*Node()->Items.ObjectAt(0))) {
       const QSize client(image->width() + 20, image->height() + 20);
       if (QMdiSubWindow* sub = SubWindow()) {
         sub->resize(client + (sub->size() - size()));
@@ -321,7 +321,7 @@ void THintForm::RevealNextHint() {
   const int count = static_cast<int>(node->Items.size());
   int next = -1;
   for (int i = LastShown + 1; i < count; ++i)
-    if (IsSeparator(*node->Items[i])) {
+    if (IsSeparator(node->Items.View(static_cast<std::size_t>(i)))) {
       next = i;
       break;
     }

@@ -92,8 +92,9 @@ TStringControl::TStringControl(TDisplayContext& context, QScrollArea* scrollBox,
   };
   const QRgb background = ToQColor(Context.Options().WindowBackColor).rgb();
   if (node != nullptr) {
-    for (TZEBObject* item : node->Items) {
-      if (item->KindCode() != Kind::PngObject) continue;
+    for (std::size_t i = 0; i < node->Items.size(); ++i) {
+      TZEBObject* item = node->Items.ObjectAt(i);
+      if (item == nullptr || item->KindCode() != Kind::PngObject) continue;
       auto* picture = static_cast<TPNGObject*>(item);
       const QImage image = CreateDIB(Context.RootFileName(*picture), picture->DataOffset, background);
       picture->Bitmap = image.isNull() ? nullptr : std::make_unique<TPictureImage>(image);
@@ -118,7 +119,7 @@ bool TStringControl::IsJustAGraphic() const { return ::IsJustAGraphic(Node); }
 
 double TStringControl::StretchScale() const {
   if (!IsJustAGraphic() || !Context.Options().StretchGraphics) return 0;
-  const QImage* image = Picture(*Node->Items.front());
+  const QImage* image = Picture(*Node->Items.ObjectAt(0));
   if (image == nullptr || image->width() <= 0 || image->height() <= 0) return 0;
   return std::min(double(width() - 16) / image->width(), double(height() - 16) / image->height());
 }
@@ -442,15 +443,17 @@ bool TStringControl::DisplayOverlay(TOverlayHunk& overlay) {
 
 bool TStringControl::PicturesShown() const {
   if (Node == nullptr) return true;
-  for (const TZEBObject* item : Node->Items)
-    if (item->KindCode() == Kind::PngObject && Picture(*item) == nullptr) return false;
+  for (const TItemView item : Node->Items)
+    if (item.Object != nullptr && item.Object->KindCode() == Kind::PngObject && Picture(*item.Object) == nullptr)
+      return false;
   return true;
 }
 
 void TStringControl::DeleteBitmaps() {
   if (Node == nullptr) return;
-  for (TZEBObject* item : Node->Items) {
-    if (item->KindCode() != Kind::PngObject) continue;
+  for (std::size_t i = 0; i < Node->Items.size(); ++i) {
+    TZEBObject* item = Node->Items.ObjectAt(i);
+    if (item == nullptr || item->KindCode() != Kind::PngObject) continue;
     auto* picture = static_cast<TPNGObject*>(item);
     picture->Bitmap.reset();
     picture->Overlays.reset();

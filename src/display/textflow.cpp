@@ -19,7 +19,7 @@ TFlow::TFlow(const TTextMeasure& measure, const TFlowFrame& frame, const TImageS
       Y(frame.Top) {}
 
 void TFlow::Add(const TItemsHunk& document, int count) {
-  for (int i = 0; i < count && !Sink.Cancelled(); ++i) AddItem(document.ItemAt(static_cast<std::size_t>(i)));
+  for (int i = 0; i < count && !Sink.Cancelled(); ++i) AddItem(document.MaterializeItem(static_cast<std::size_t>(i)));
 }
 
 TFlowEnd FlowItems(const TItemsHunk& document, int count, const TTextMeasure& measure, const TFlowFrame& frame,

@@ -40,8 +40,17 @@ QString ItemText(const TZEBObject& item) {
 
 void AssignItemText(QString& text, const TZEBObject& item) { AssignCp1252(text, item.GetText()); }
 
+QString ItemText(const TItemView& item) {
+  if (item.Object != nullptr) return ItemText(*item.Object);
+  QString text;
+  AssignCp1252(text, item.Text);
+  return text;
+}
+
 bool IsJustAGraphic(const TItemsHunk* document) {
-  return document && document->ItemCount() == 1 && document->ItemAt(0)->KindCode() == Kind::PngObject;
+  if (!document || document->ItemCount() != 1) return false;
+  const TZEBObject* first = document->Items.ObjectAt(0);
+  return first != nullptr && first->KindCode() == Kind::PngObject;
 }
 
 int SplitString(const TTextMeasure& measure, bool fixedFont, QStringView text, int width, bool force) {
@@ -140,7 +149,7 @@ QSize TTextLayout::WrapText(const TTextMeasure& measure, QSize controlSize) {
     const TFlowEnd end = FlowItems(*Document, count, measure, frame, ImageSize, collector);
     y = end.Y;
     right = end.Right;
-    if (!Document->ItemAt(static_cast<std::size_t>(count - 1))->EndsLine) y += measure.LineHeight();
+    if (!Document->Items.View(static_cast<std::size_t>(count - 1)).Flags.EndsLine) y += measure.LineHeight();
   }
 
   if (StretchGraphics && IsJustAGraphic(Document)) return controlSize;

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "model/itemlist.h"
+
 class TPrefixWidths;
 class TTextMeasure;
 class TZEBObject;
@@ -49,6 +51,8 @@ QString ItemText(const TZEBObject& item);
 // The same into text, reusing its storage (a layout goes through thousands
 // of items).
 void AssignItemText(QString& text, const TZEBObject& item);
+// The text of an item as a walk sees it: the object's, else the compact line's.
+QString ItemText(const TItemView& item);
 
 // True when the document has exactly one item (shown or not) and it is a
 // picture.

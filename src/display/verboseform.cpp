@@ -98,8 +98,7 @@ void TVerboseForm::ListFolder(const std::string& folder) {
   control->ForgetFocusTarget();
   control->SetShownCount(0);
   control->WrapText();
-  for (TZEBObject* item : document->Items) delete item;
-  document->Items.clear();
+  document->ClearItems();
 
   volatile std::uint8_t cancel = 0;
   std::unique_ptr<TProgressBox> progress;
@@ -115,11 +114,10 @@ void TVerboseForm::ListFolder(const std::string& folder) {
   // The help file and files without a title are left out; titles sorted,
   // equal keys in catalog order.
   for (const TFileInfo* info : ListedByTitle(catalog)) {
-    auto* entry = new TListedFile(*info, folder);
-    entry->Owner = document;
+    auto entry = std::make_unique<TListedFile>(*info, folder);
     entry->EndsLine = 1;
     entry->Wraps = 1;
-    document->Append(entry);
+    document->Adopt(std::move(entry));
   }
 
   control->SetShownCount(static_cast<int>(document->ItemCount()));

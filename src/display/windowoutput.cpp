@@ -21,7 +21,7 @@
 namespace {
 const QImage* LonePicture(const TItemsHunk* node) {
   if (!IsJustAGraphic(node)) return nullptr;
-  const QImage* image = DecodedPicture(*node->ItemAt(0));
+  const QImage* image = DecodedPicture(*node->Items.ObjectAt(0));
   return image != nullptr && !image->isNull() ? image : nullptr;
 }
 }  // namespace
@@ -39,15 +39,15 @@ QString TStringControl::ContentsText() const {
   if (Node == nullptr) return text;
   const int shown = std::min<int>(ShownCount(), static_cast<int>(Node->ItemCount()));
   for (int i = 0; i < shown; ++i) {
-    const TZEBObject& item = *Node->ItemAt(static_cast<std::size_t>(i));
-    if (item.IsRule) {
+    const TItemView item = Node->Items.View(static_cast<std::size_t>(i));
+    if (item.Flags.IsRule) {
       text += "\r\n";
       continue;
     }
     text += ItemText(item);
-    if (item.EndsLine || i + 1 == shown) {
+    if (item.Flags.EndsLine || i + 1 == shown) {
       text += "\r\n";
-    } else if (item.SpaceAfter) {
+    } else if (item.Flags.SpaceAfter) {
       text += ' ';
     }
   }

@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "model/datahunks.h"
-#include "model/displaydocument.h"
 #include "model/loader.h"
 #include "model/search.h"
 #include "model/textcase.h"
@@ -23,11 +22,11 @@ namespace {
 std::vector<TSearchRow> RowsOf(const TItemsHunk& results) {
   std::vector<TSearchRow> rows;
   TSearchRow row;
-  for (const TZEBObject* item : results.Items) {
-    if (item->KindCode() == Kind::Link) {
-      row.Titles.push_back(item->Text);
-      row.Lines.push_back(static_cast<const TLinkHunk*>(item)->TargetLine);
-    } else if (item->Text == " ") {
+  for (const TItemView item : results.Items) {
+    if (item.Object != nullptr && item.Object->KindCode() == Kind::Link) {
+      row.Titles.push_back(item.Object->Text);
+      row.Lines.push_back(static_cast<const TLinkHunk*>(item.Object)->TargetLine);
+    } else if (item.Text == " ") {
       rows.push_back(std::move(row));
       row = {};
     }
@@ -38,7 +37,7 @@ std::vector<TSearchRow> RowsOf(const TItemsHunk& results) {
 // The rows of the nodes from..to, searched whole, in order.
 std::vector<TSearchRow> RowsOfNodes(const std::vector<THunk*>& nodes, std::size_t from, std::size_t to,
                                     const std::string& phrase) {
-  auto results = MakeDocument(SearchTitle(phrase));
+  auto results = MakeResults(phrase);
   for (std::size_t i = from; i < to; ++i) nodes[i]->Search(phrase, *results);
   return RowsOf(*results);
 }
@@ -57,7 +56,7 @@ std::vector<TSearchRow> SearchRows(THunk& root, const std::string& phrase, TSear
   // on another thread. Searching only reads the tree.
   std::vector<TSearchRow> rows;
   {
-    auto results = MakeDocument(SearchTitle(phrase));
+    auto results = MakeResults(phrase);
     top->SearchOwnText(phrase, *results);
     rows = RowsOf(*results);
   }

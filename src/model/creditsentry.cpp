@@ -18,13 +18,13 @@ void AppendCreditsEntry(const TObjectList& list, THunk& root) {
   owner->Append(spacer);
   auto credits = std::make_unique<TInfoHunk>("Credits and File Information", owner);
   credits->EndsLine = 1;
-  for (const TZEBObject* line : info->Items) {
-    auto* copy = new THunkLine(line->Text, nullptr);
-    copy->EndsLine = line->EndsLine;
-    copy->IsRule = line->IsRule;
-    copy->Wraps = line->Wraps;
-    copy->UseFixedFont = line->UseFixedFont;
-    copy->SpaceAfter = line->SpaceAfter;
+  for (const TItemView line : info->Items) {
+    auto* copy = new THunkLine(std::string(line.Text), nullptr);
+    copy->EndsLine = line.Flags.EndsLine;
+    copy->IsRule = line.Flags.IsRule;
+    copy->Wraps = line.Flags.Wraps;
+    copy->UseFixedFont = line.Flags.UseFixedFont;
+    copy->SpaceAfter = line.Flags.SpaceAfter;
     credits->Append(copy);
   }
   owner->Append(credits.release());

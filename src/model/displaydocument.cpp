@@ -1,5 +1,6 @@
 #include "model/displaydocument.h"
 
+#include <algorithm>
 #include <ostream>
 #include <utility>
 
@@ -17,78 +18,107 @@ constexpr const char* SoundData =
     "This section contains sound data.  You will need to open it from within the reader to play the sound.";
 constexpr const char* CannotConvert = "This section contains graphics or sounds that cannot be converted to text.";
 
-// Appends an item made for the document; the document is its owner. A
-// document that is written out as it is built gets the text alone.
-void AppendMade(TItemsHunk& document, std::string text, bool endsLine) {
-  if (document.Writer != nullptr) {
-    TItemView made;
-    made.Text = text;
-    made.Flags.EndsLine = endsLine ? 1 : 0;
-    document.Writer->Write(made);
-    return;
-  }
-  auto item = std::make_unique<TZEBObject>(std::move(text), &document, endsLine);
-  document.Append(item.get());
-  item.release();
-}
-
 bool IsHintList(Kind kind) { return kind == Kind::Hint || kind == Kind::NestHint; }
 }  // namespace
 
-std::unique_ptr<TMetaTextHunk> MakeDocument(std::string title) {
-  return std::make_unique<TMetaTextHunk>(std::move(title), nullptr, Kind::Subject);
+TDisplayDocument::TDisplayDocument(std::string title) : TMetaTextHunk(std::move(title), nullptr, Kind::Subject) {}
+
+TDisplayDocument::~TDisplayDocument() { Forget(); }
+
+void TDisplayDocument::Forget() {
+  Items.ForgetBorrowed();
+  NodeItems = 0;
+  MadeItems.clear();
 }
 
-void FreeDocument(std::unique_ptr<TMetaTextHunk> document) {
-  if (!document) return;
-  TItemList& items = document->Items;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    TZEBObject* item = items.ObjectAt(i);
-    if (item != nullptr && item->Owner == document.get()) {
-      delete item;
-      items.Replace(i, nullptr);
-    }
+void TDisplayDocument::Keep(TZEBObject* item) {
+  Items.push_back(item);
+  Counted(item);
+  Shown();
+}
+
+void TDisplayDocument::Borrow(TZEBObject& item) {
+  if (Writer != nullptr) {
+    Writer->Write(ViewOf(item));
+    return;
   }
-  document->SetOwnsItems(false);
-  document.reset();
+  Keep(&item);
+}
+
+void TDisplayDocument::BorrowFrom(const TItemsHunk& node, std::size_t index) {
+  if (Writer != nullptr) {
+    Writer->Write(node.Items.View(index));
+    return;
+  }
+  if (TZEBObject* item = node.Items.ObjectAt(index)) {
+    Keep(item);
+    return;
+  }
+  Items.PushViewOf(node.Items, index);
+  Shown();
+}
+
+void TDisplayDocument::AppendMade(std::string text, bool endsLine) {
+  if (Writer != nullptr) {
+    TItemView made;
+    made.Text = text;
+    made.Flags.EndsLine = endsLine ? 1 : 0;
+    Writer->Write(made);
+    return;
+  }
+  AppendMade(std::make_unique<TZEBObject>(std::move(text), this, endsLine));
+}
+
+void TDisplayDocument::AppendMade(std::unique_ptr<TZEBObject> item) {
+  if (Writer != nullptr) {
+    Writer->Write(ViewOf(*item));
+    return;
+  }
+  item->Owner = this;
+  MadeItems.push_back(std::move(item));
+  Keep(MadeItems.back().get());
+}
+
+bool TDisplayDocument::Made(const TZEBObject* item) const {
+  return std::any_of(MadeItems.begin(), MadeItems.end(), [item](const auto& made) { return made.get() == item; });
 }
 
 // ---- headings and displays -------------------------------------------------
 
-void THunk::AppendHeading(TItemsHunk& document) {
+void THunk::AppendHeading(TDisplayDocument& document) {
   if (Label.empty()) return;
   const bool ownerIsSubject = Owner != nullptr && Owner->KindCode() == Kind::Subject;
   if (!(Label == "1." && ownerIsSubject)) {
-    AppendMade(document, "", true);
-    AppendMade(document, "", true);
+    document.AppendMade("", true);
+    document.AppendMade("", true);
   }
-  AppendMade(document, Label + " " + Text, true);
-  if (KindCode() != Kind::Subject) AppendMade(document, "", true);
+  document.AppendMade(Label + " " + Text, true);
+  if (KindCode() != Kind::Subject) document.AppendMade("", true);
 }
 
-void THunk::AppendDisplay(TItemsHunk& document) {
+void THunk::AppendDisplay(TDisplayDocument& document) {
   AppendHeading(document);
-  AppendMade(document, NotRecognized, true);
+  document.AppendMade(NotRecognized, true);
 }
 
-void TItemsHunk::AppendDisplay(TItemsHunk& document) {
+void TItemsHunk::AppendDisplay(TDisplayDocument& document) {
   AppendHeading(document);
   for (std::size_t i = 0; i < Items.size(); ++i) {
     if (THunk* node = NodeAt(i)) {
       node->AppendDisplay(document);
     } else {
-      document.AppendFrom(*this, i);
+      document.BorrowFrom(*this, i);
     }
   }
 }
 
-void TMetaTextHunk::AppendDisplay(TItemsHunk& document) {
+void TMetaTextHunk::AppendDisplay(TDisplayDocument& document) {
   AppendHeading(document);
   const bool subject = Kind == Kind::Subject;
   if (IsHintList(Kind)) {
     for (std::size_t i = 0; i < Items.size(); ++i) {
       if (Items.View(i).Text == "-") {
-        AppendMade(document, "* ", false);  // the first hint's bullet
+        document.AppendMade("* ", false);  // the first hint's bullet
         break;
       }
     }
@@ -97,48 +127,48 @@ void TMetaTextHunk::AppendDisplay(TItemsHunk& document) {
     if (THunk* node = NodeItems != 0 ? NodeAt(i) : nullptr) {
       if (subject) continue;
       if (node->KindCode() == Kind::PngObject) {
-        document.Append(node);
+        document.Borrow(*node);
       } else {
-        AppendMade(document, node->Text + " [see " + node->GetLabel() + "]", node->EndsLine != 0);
+        document.AppendMade(node->Text + " [see " + node->GetLabel() + "]", node->EndsLine != 0);
       }
     } else if (Items.View(i).Text == "-") {
-      AppendMade(document, "* ", false);  // the next hint's bullet
+      document.AppendMade("* ", false);  // the next hint's bullet
     } else {
-      document.AppendFrom(*this, i);
+      document.BorrowFrom(*this, i);
     }
   }
-  if (!subject && !Items.empty() && Items.View(Items.size() - 1).Flags.EndsLine == 0) AppendMade(document, "", true);
+  if (!subject && !Items.empty() && Items.View(Items.size() - 1).Flags.EndsLine == 0) document.AppendMade("", true);
   if (NodeItems == 0) return;
   for (std::size_t i = 0; i < Items.size(); ++i) {
     if (THunk* node = NodeAt(i); node != nullptr && node->KindCode() != Kind::PngObject) node->AppendDisplay(document);
   }
 }
 
-void TTextHunk::AppendDisplay(TItemsHunk& document) {
+void TTextHunk::AppendDisplay(TDisplayDocument& document) {
   AppendHeading(document);
-  for (std::size_t i = 0; i < Items.size(); ++i) document.AppendFrom(*this, i);
+  for (std::size_t i = 0; i < Items.size(); ++i) document.BorrowFrom(*this, i);
 }
 
-void TPNGObject::AppendDisplay(TItemsHunk& document) {
-  document.Append(this);
+void TPNGObject::AppendDisplay(TDisplayDocument& document) {
+  document.Borrow(*this);
   for (std::size_t i = 0; i < Items.size(); ++i) {
     if (THunk* node = NodeAt(i); node != nullptr && node->KindCode() != Kind::Overlay) node->AppendDisplay(document);
   }
 }
 
-void TGIFaHunk::AppendDisplay(TItemsHunk& document) {
+void TGIFaHunk::AppendDisplay(TDisplayDocument& document) {
   AppendHeading(document);
-  AppendMade(document, UnsupportedImage, true);
+  document.AppendMade(UnsupportedImage, true);
 }
 
-void TSoundHunk::AppendDisplay(TItemsHunk& document) {
+void TSoundHunk::AppendDisplay(TDisplayDocument& document) {
   AppendHeading(document);
-  AppendMade(document, SoundData, true);
+  document.AppendMade(SoundData, true);
 }
 
-void TOverlayHunk::AppendDisplay(TItemsHunk& document) { AppendHeading(document); }
-void TLinkHunk::AppendDisplay(TItemsHunk&) {}
-void TBlankHunk::AppendDisplay(TItemsHunk&) {}
+void TOverlayHunk::AppendDisplay(TDisplayDocument& document) { AppendHeading(document); }
+void TLinkHunk::AppendDisplay(TDisplayDocument&) {}
+void TBlankHunk::AppendDisplay(TDisplayDocument&) {}
 
 // ---- text output -----------------------------------------------------------
 
@@ -172,7 +202,7 @@ void TItemsHunk::WriteText(std::ostream& out, int count) const {
 // ---- decoding --------------------------------------------------------------
 
 void DecodeToText(THunk& root, std::ostream& out) {
-  auto document = MakeDocument("Hints for " + root.GetText());
+  auto document = std::make_unique<TDisplayDocument>("Hints for " + root.GetText());
   root.AssignLabels("");
   out << "ZEB: " << document->Text << TextLineEnd << TextLineEnd << TextLineEnd;
   // The items go out as the display is built: the document stays empty.
@@ -181,5 +211,4 @@ void DecodeToText(THunk& root, std::ostream& out) {
   root.AppendDisplay(*document);
   document->Writer = nullptr;
   writer.Finish();
-  FreeDocument(std::move(document));
 }

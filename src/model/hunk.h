@@ -9,6 +9,7 @@
 
 #include "model/zebobject.h"
 
+class TDisplayDocument;
 class TItemsHunk;
 class TLoadContext;
 
@@ -37,9 +38,9 @@ class THunk : public TZEBObject {
   virtual void AssignLabels(const std::string& prefix);
   // Builds the node's printable form into a display document: its heading,
   // its lines, and the display of its child nodes.
-  virtual void AppendDisplay(TItemsHunk& document);
+  virtual void AppendDisplay(TDisplayDocument& document);
   // The heading: outline number and title, with the blank lines before it.
-  virtual void AppendHeading(TItemsHunk& document);
+  virtual void AppendHeading(TDisplayDocument& document);
   // Writes the first count items (all when count is -1) as text wrapped at
   // 75 columns, with CR LF line ends.
   virtual void WriteText(std::ostream& out, int count) const;

@@ -21,8 +21,8 @@ void TIncentiveHunk::Apply() {
   THunk* root = RootNode();
   if (root == nullptr) return;
   const std::string mask = TitleMask(root->Text);
-  for (const TZEBObject* item : Items) {
-    std::string decoded = item->Text;
+  for (const TItemView item : Items) {
+    std::string decoded(item.Text);
     DecodeWithMask(decoded, mask, TMaskVariant::NestedHint);
     std::string_view t = decoded;
     while (!t.empty()) {

@@ -43,7 +43,7 @@ void TInfoHunk::ReadField(const std::string& line) {
 void TInfoHunk::AddField(const std::string& label, const std::string& value) {
   if (value.empty()) return;
   AddLine(new THunkLine(label, nullptr));
-  if (!Items.empty()) Items.back()->EndsLine = 1;
+  if (!Items.empty()) Items.SetEndsLine(Items.size() - 1, 1);
   AddLine(new THunkLine(value, nullptr));
   AddLine(new THunkLine(" ", nullptr));
 }

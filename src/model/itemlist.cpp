@@ -1,6 +1,7 @@
 #include "model/itemlist.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -42,9 +43,7 @@ std::string_view TextOf(std::uint64_t slot) {
   return {text, static_cast<std::size_t>((slot >> LengthShift) & LengthMask)};
 }
 
-TZEBObject* AsObject(std::uint64_t slot) {
-  return reinterpret_cast<TZEBObject*>(static_cast<std::uintptr_t>(slot));
-}
+std::atomic<std::uint64_t> MaterializedObjects{0};
 
 std::uint64_t AsSlot(const TZEBObject* item) {
   return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(item));
@@ -72,7 +71,7 @@ void TItemList::Grow(std::size_t count) {
   if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("item list too long");
   const std::size_t wanted = std::max<std::size_t>({count, 4, std::min<std::size_t>(2 * std::size_t{Capacity}, std::numeric_limits<std::uint32_t>::max())});
   std::uint64_t* grown = nullptr;
-  const bool inStore = Store != nullptr;
+  const bool inStore = Store != nullptr && !Borrows;
   if (inStore) {
     grown = reinterpret_cast<std::uint64_t*>(Store->AllocateAligned(wanted * sizeof(std::uint64_t), alignof(std::uint64_t)));
   } else {
@@ -97,10 +96,12 @@ void TItemList::Append(std::uint64_t slot) {
   Slots[Count++] = slot;
 }
 
-TZEBObject* TItemList::operator[](std::size_t index) const {
+TZEBObject* TItemList::Materialize(std::size_t index) const {
   const std::uint64_t slot = Slots[index];
   return IsCompact(slot) ? Make(index) : AsObject(slot);
 }
+
+std::uint64_t TItemList::MaterializedTotal() { return MaterializedObjects.load(std::memory_order_relaxed); }
 
 TZEBObject* TItemList::Make(std::size_t index) const {
   const std::uint64_t slot = Slots[index];
@@ -111,8 +112,9 @@ TZEBObject* TItemList::Make(std::size_t index) const {
   line->Wraps = f.Wraps;
   line->UseFixedFont = f.UseFixedFont;
   line->SpaceAfter = f.SpaceAfter;
-  Slots[index] = AsSlot(line);
+  Slots[index] = AsSlot(line) | MadeHereBit;
   ++Objects;
+  MaterializedObjects.fetch_add(1, std::memory_order_relaxed);
   return line;
 }
 
@@ -121,16 +123,10 @@ void TItemList::push_back(TZEBObject* item) {
   if (item != nullptr) ++Objects;
 }
 
-void TItemList::erase(iterator at) {
-  const std::size_t index = at.Position();
+void TItemList::erase(std::size_t index) {
   if (!IsCompact(Slots[index]) && Slots[index] != 0) --Objects;
   std::memmove(Slots + index, Slots + index + 1, (Count - index - 1) * sizeof(std::uint64_t));
   --Count;
-}
-
-void TItemList::clear() {
-  Count = 0;
-  Objects = 0;
 }
 
 bool TItemList::PushLine(std::string_view storedText, const TItemFlags& flags,
@@ -143,6 +139,20 @@ bool TItemList::PushLine(std::string_view storedText, const TItemFlags& flags,
   Append((address << AddressShift) | (static_cast<std::uint64_t>(storedText.size()) << LengthShift) |
          (PackFlags(flags) << FlagShift) | CompactBit);
   return true;
+}
+
+void TItemList::PushViewOf(const TItemList& from, std::size_t index) {
+  const std::uint64_t slot = from.Slots[index];
+  if (!IsCompact(slot)) {
+    push_back(AsObject(slot));
+    return;
+  }
+  Borrows = true;
+  if (!Store) Store = from.Store;
+  Append(slot);
+  // A line of another file's store cannot be held compact: this list keeps
+  // a copy of its own.
+  if (Store != from.Store) Make(Count - 1);
 }
 
 TItemView TItemList::CompactView(std::uint64_t slot) { return {nullptr, TextOf(slot), UnpackFlags(slot)}; }
@@ -159,16 +169,9 @@ void TItemList::SetSpaceAfter(std::size_t index, std::uint8_t value) {
   else AsObject(slot)->SpaceAfter = value;
 }
 
-void TItemList::Replace(std::size_t index, TZEBObject* item) {
-  if (!IsCompact(Slots[index]) && Slots[index] != 0) --Objects;
-  Slots[index] = AsSlot(item);
-  if (item != nullptr) ++Objects;
-}
-
 std::size_t TItemList::LastIndexOf(const TZEBObject* item) const {
-  const std::uint64_t wanted = AsSlot(item);
   for (std::size_t i = Count; i-- > 0;)
-    if (Slots[i] == wanted) return i;
+    if (!IsCompact(Slots[i]) && AsObject(Slots[i]) == item) return i;
   return Count;
 }
 
@@ -181,4 +184,15 @@ void TItemList::DeleteAll() {
   }
   FreeSlots();
   Store.reset();
+}
+
+void TItemList::ForgetBorrowed() {
+  for (std::size_t i = 0; i < Count && Objects > 0; ++i) {
+    if (!IsCompact(Slots[i]) && Slots[i] != 0) {
+      --Objects;
+      if (MadeHere(Slots[i])) delete AsObject(Slots[i]);
+    }
+  }
+  Count = 0;
+  Objects = 0;
 }

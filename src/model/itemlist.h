@@ -1,14 +1,15 @@
 #pragma once
-// The item list of a node: its text lines and child nodes in order, seen by
-// the program as a sequence of TZEBObject pointers.
+// The item list of a node: its text lines and child nodes in order.
 //
 // Most items of a loaded file are plain text lines. The list keeps such a
 // line as a compact slot of eight bytes: where its text lies in the file's
-// text store, its length and its layout flags. The line becomes a THunkLine
-// the first time the program asks for it as an object (operator[], front,
-// back, iteration); from then on the slot holds that object, which belongs
-// to the node like any other item. Code that only reads texts and flags uses
-// View and the flag setters, which never make an object.
+// text store, its length and its layout flags. Walking the list (iteration,
+// View) gives a TItemView of each item and never makes an object. A caller
+// that must keep a pointer to a line (the window layout, edits of the tree)
+// calls Materialize, which makes a THunkLine of the slot the first time;
+// from then on the slot holds that object. The list always owns the objects
+// it materialised; whether it owns the other objects in it is its node's
+// rule (see TItemsHunk and TDisplayDocument).
 
 #include <cstddef>
 #include <cstdint>
@@ -48,18 +49,19 @@ class TItemList {
   // Longest text a compact slot holds; longer lines are objects from the start.
   static constexpr std::size_t MaxCompactLength = 1023;
 
+  // Walks the list as views: no object is made.
   class iterator {
    public:
     using iterator_category = std::random_access_iterator_tag;
-    using value_type = TZEBObject*;
+    using value_type = TItemView;
     using difference_type = std::ptrdiff_t;
     using pointer = void;
-    using reference = TZEBObject*;
+    using reference = TItemView;
 
     iterator() = default;
     iterator(const TItemList* list, std::size_t index) : List(list), Index(index) {}
-    TZEBObject* operator*() const { return (*List)[Index]; }
-    TZEBObject* operator[](difference_type n) const { return (*List)[Index + static_cast<std::size_t>(n)]; }
+    TItemView operator*() const { return List->View(Index); }
+    TItemView operator[](difference_type n) const { return List->View(Index + static_cast<std::size_t>(n)); }
     iterator& operator++() { ++Index; return *this; }
     iterator operator++(int) { iterator old = *this; ++Index; return old; }
     iterator& operator--() { --Index; return *this; }
@@ -81,7 +83,7 @@ class TItemList {
     std::size_t Index = 0;
   };
   using const_iterator = iterator;
-  using value_type = TZEBObject*;
+  using value_type = TItemView;
   using size_type = std::size_t;
 
   TItemList() = default;
@@ -92,17 +94,19 @@ class TItemList {
   std::size_t size() const { return Count; }
   bool empty() const { return Count == 0; }
   void reserve(std::size_t count);
-  // The item as an object, made from a compact slot when needed.
-  TZEBObject* operator[](std::size_t index) const;
-  TZEBObject* front() const { return (*this)[0]; }
-  TZEBObject* back() const { return (*this)[Count - 1]; }
+  // The item as a persistent object, made of a compact slot the first time
+  // (the list owns what it made). Walks use View instead.
+  TZEBObject* Materialize(std::size_t index) const;
   iterator begin() const { return {this, 0}; }
   iterator end() const { return {this, Count}; }
 
   void push_back(TZEBObject* item);
-  void erase(iterator at);
-  // Forgets every item without deleting any.
-  void clear();
+  void erase(std::size_t index);
+  // Appends the item at the index of the other list as it stands there,
+  // without making an object: a compact line is copied as a compact line
+  // (its text stays in the other list's store, which this list then keeps
+  // alive), an object is appended as a pointer the caller does not own.
+  void PushViewOf(const TItemList& from, std::size_t index);
 
   // Appends a text line of the store as a compact slot. False (and nothing
   // appended) when the line cannot be kept compact; the caller then appends
@@ -114,7 +118,7 @@ class TItemList {
 
   TItemView View(std::size_t index) const {
     const std::uint64_t slot = Slots[index];
-    if (!IsCompact(slot)) return ViewOf(*reinterpret_cast<const TZEBObject*>(static_cast<std::uintptr_t>(slot)));
+    if (!IsCompact(slot)) return ViewOf(*AsObject(slot));
     return CompactView(slot);
   }
   void SetEndsLine(std::size_t index, std::uint8_t value);
@@ -122,17 +126,28 @@ class TItemList {
   // The object in the slot, or none for a compact line (which it does not make).
   TZEBObject* ObjectAt(std::size_t index) const {
     const std::uint64_t slot = Slots[index];
-    return IsCompact(slot) ? nullptr : reinterpret_cast<TZEBObject*>(static_cast<std::uintptr_t>(slot));
+    return IsCompact(slot) ? nullptr : AsObject(slot);
   }
-  // Puts an object (or none) in the slot, forgetting what was there.
-  void Replace(std::size_t index, TZEBObject* item);
   // Index of the last slot that holds the object, or size() when none does.
   std::size_t LastIndexOf(const TZEBObject* item) const;
   // Deletes every object of the list (compact lines need no deleting) and empties it.
   void DeleteAll();
+  // Deletes the objects the list materialised itself, forgets the others
+  // and empties the list: the end of a list that borrows its items.
+  void ForgetBorrowed();
+
+  // How many objects Materialize has made of compact slots in this process:
+  // a seam for tests that check a walk makes none.
+  static std::uint64_t MaterializedTotal();
 
  private:
   static bool IsCompact(std::uint64_t slot) { return (slot & 1) != 0; }
+  // An object slot with bit 1 set holds a line the list materialised.
+  static constexpr std::uint64_t MadeHereBit = 2;
+  static bool MadeHere(std::uint64_t slot) { return !IsCompact(slot) && (slot & MadeHereBit) != 0; }
+  static TZEBObject* AsObject(std::uint64_t slot) {
+    return reinterpret_cast<TZEBObject*>(static_cast<std::uintptr_t>(slot & ~MadeHereBit));
+  }
   static TItemView CompactView(std::uint64_t slot);
   TZEBObject* Make(std::size_t index) const;
   void Append(std::uint64_t slot);
@@ -140,7 +155,8 @@ class TItemList {
   void Grow(std::size_t count);
   void FreeSlots();
 
-  // An object pointer (low bit 0), or a compact line (low bit 1): bits 1 to 5
+  // An object pointer (low bit 0; bit 1 set when the list materialised it),
+  // or a compact line (low bit 1): bits 1 to 5
   // the flags, bits 6 to 15 the length, bits 16 to 63 the text's address.
   // On the heap, or in the store when SlotsInStore is set.
   std::uint64_t* Slots = nullptr;  // the list's own, also in const methods that make objects
@@ -150,6 +166,9 @@ class TItemList {
   // then needs no pass over its slots.
   mutable std::uint32_t Objects = 0;
   bool SlotsInStore = false;
+  // Set once the list holds copies of another list's lines: its slots then
+  // stay on the heap, since the store belongs to the other list's file.
+  bool Borrows = false;
   // Keeps the text of the compact lines (and the slots); shared by the nodes of one file.
   std::shared_ptr<TTextStore> Store;
 };

@@ -7,7 +7,6 @@
 
 #include "model/hintsrecord.h"
 #include "model/loadcontext.h"
-#include "model/textwriter.h"
 
 namespace {
 constexpr const char* Terminators = "#+-.1234567890";
@@ -43,11 +42,7 @@ TItemsHunk::TItemsHunk(std::string title, TZEBObject* owner) : THunk(std::move(t
 
 TItemsHunk::~TItemsHunk() {
   CloseWindow();
-  if (OwnsItems) {
-    Items.DeleteAll();
-  } else {
-    Items.clear();
-  }
+  Items.DeleteAll();
 }
 
 const char* TItemsHunk::ClassName() const { return "TItemsHunk"; }
@@ -125,31 +120,22 @@ bool TItemsHunk::HintsShownValid() const {
 
 bool TItemsHunk::OwnHintsShownValid() const { return true; }
 
-bool TItemsHunk::SetOwnsItems(bool owns) {
-  OwnsItems = owns ? 1 : 0;
-  return OwnsItems != 0;
-}
-
 void TItemsHunk::Counted(const TZEBObject* item) {
   if (item->IsNode()) ++NodeItems;
 }
 
-void TItemsHunk::Append(TZEBObject* item) {
-  if (Writer != nullptr) {
-    Writer->Write(ViewOf(*item));
-    if (item->Owner == this) delete item;
-    return;
-  }
-  Items.push_back(item);
-  Counted(item);
+void TItemsHunk::Append(TZEBObject* item) { AppendOwned(item); }
+
+void TItemsHunk::Adopt(std::unique_ptr<TZEBObject> item) {
+  item->Owner = this;
+  Items.push_back(item.get());
+  item.release();
+  Counted(Items.ObjectAt(Items.size() - 1));
 }
 
-void TItemsHunk::AppendFrom(const TItemsHunk& node, std::size_t index) {
-  if (Writer != nullptr) {
-    Writer->Write(node.Items.View(index));
-    return;
-  }
-  Append(node.Items[index]);
+void TItemsHunk::ClearItems() {
+  Items.DeleteAll();
+  NodeItems = 0;
 }
 
 void TItemsHunk::AppendOwned(TZEBObject* item) {
@@ -295,13 +281,15 @@ void TItemsHunk::AddLine(TZEBObject* item) {
   AddItem(line.release(), false, found);
 }
 
-void TItemsHunk::RemoveItem(TZEBObject* item) {
+void TItemsHunk::RemoveItem(TZEBObject* item) { TakeOut(item); }
+
+std::unique_ptr<TZEBObject> TItemsHunk::TakeOut(TZEBObject* item) {
   const std::size_t last = Items.LastIndexOf(item);
-  if (last == Items.size()) return;
+  if (last == Items.size()) return nullptr;
   ForgetItem(item);
-  Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(last));
+  Items.erase(last);
   if (item->IsNode()) --NodeItems;
-  if (OwnsItems) delete item;
+  return std::unique_ptr<TZEBObject>(item);
 }
 
 void TItemsHunk::ForgetItem(TZEBObject*) {}

@@ -1,7 +1,7 @@
 #pragma once
 // A node with an ordered item list: its text lines and child nodes in file
-// order. With OwnsItems set the node deletes its items; a display document
-// clears it because it borrows items of the tree.
+// order. A node owns every object in its list and deletes them with itself;
+// a display document (TDisplayDocument) is the one kind that borrows.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "model/hunk.h"
 #include "model/itemlist.h"
 
-class TTextWriter;
+class TDisplayDocument;
 
 // The modes a node lays its items out in, as the "#w" and "#p" commands and
 // TEXT hunks set them; the numbers are the ones the tree dump prints.
@@ -44,7 +44,7 @@ class TItemsHunk : public THunk {
   THunk* FindByLine(std::int32_t number) override;
   THunk* FindByTitle(const std::string& title) override;
   void AssignLabels(const std::string& prefix) override;
-  void AppendDisplay(TItemsHunk& document) override;
+  void AppendDisplay(TDisplayDocument& document) override;
   void WriteText(std::ostream& out, int count) const override;
   std::int64_t DataEnd() const override;
   void LoadDeferredData(TLoadContext& context) override;
@@ -57,23 +57,23 @@ class TItemsHunk : public THunk {
   // holds the phrase; reads the tree only, so threads may search apart.
   void SearchOwnText(const std::string& phrase, TItemsHunk& results) const;
 
-  virtual bool SetOwnsItems(bool owns);
-
-  // Puts the item at the end, flags untouched (for display documents). A
-  // document with a Writer writes the item out instead, and deletes it when
-  // the document made it.
-  virtual void Append(TZEBObject* item);
-  // Appends the item at the index of the node's list, as Append does; a
-  // document with a Writer writes a compact line without making an object.
-  virtual void AppendFrom(const TItemsHunk& node, std::size_t index);
+  // Puts the item at the end, flags untouched; the node takes the item.
+  void Append(TZEBObject* item);
+  // Makes the node the item's owner (Owner points here) and appends it as Append does.
+  void Adopt(std::unique_ptr<TZEBObject> item);
+  // Deletes every item and empties the list.
+  void ClearItems();
   // Sets the item's layout flags from the node's modes and appends it; the
   // node takes the item and deletes it when it adds nothing.
   void AddItem(TZEBObject* item, bool splitPiece, bool hadMarkup);
   // Adds a line read from the file, or a child node, applying the text
   // markup; the node takes the item.
   void AddLine(TZEBObject* item);
-  // Removes the last occurrence of the item, deleting it when OwnsItems is set.
+  // Removes the last occurrence of the item and deletes it.
   void RemoveItem(TZEBObject* item);
+  // Removes the last occurrence of the item and hands it to the caller; none
+  // when the item is not in the list.
+  std::unique_ptr<TZEBObject> TakeOut(TZEBObject* item);
   // Decodes a line read from the file and adds it as AddLine does, keeping
   // it as a compact line of the load's text store when it holds no markup.
   void AddFileLine(TLoadContext& context, std::string_view raw, const TLineDecoder& decoder);
@@ -86,7 +86,9 @@ class TItemsHunk : public THunk {
   // that ends its line or carries a trailing space.
   std::string OwnText() const;
 
-  TZEBObject* ItemAt(std::size_t index) const { return Items[index]; }
+  // The item at the index as a persistent object, made of a compact line
+  // the first time (see TItemList::Materialize); walks use Items.View.
+  TZEBObject* MaterializeItem(std::size_t index) const { return Items.Materialize(index); }
   // How many items are nodes (0 for the many nodes of text lines only).
   std::size_t NodeItemCount() const { return NodeItems; }
   std::size_t ItemCount() const { return Items.size(); }
@@ -94,10 +96,7 @@ class TItemsHunk : public THunk {
   ::LineMode LineMode = ::LineMode::Automatic;
   ::BreakMode BreakMode = ::BreakMode::Default;
   ::FontMode FontMode = ::FontMode::Default;
-  std::uint8_t OwnsItems = 1;
   TItemList Items;
-  // Set on a document while it is written out as it is built (see DecodeToText).
-  TTextWriter* Writer = nullptr;
 
  protected:
   // Keeps the item list in the load's text store, with room for the body's
@@ -106,7 +105,7 @@ class TItemsHunk : public THunk {
   void ReserveLines(TLoadContext& context, bool oneItemPerLine);
   // How many items are nodes: walks over the tree pass over the many nodes
   // that hold text lines only. Kept by Append, AddItem and RemoveItem, the
-  // only ways items come and go.
+  // only ways items come and go (TDisplayDocument keeps it too).
   std::size_t NodeItems = 0;
 
   // The item at the index when it is a node, else none; never makes an
@@ -115,6 +114,8 @@ class TItemsHunk : public THunk {
     TZEBObject* item = Items.ObjectAt(index);
     return item != nullptr && item->IsNode() ? static_cast<THunk*>(item) : nullptr;
   }
+
+  void Counted(const TZEBObject* item);
 
   // Called by RemoveItem before the item leaves the list.
   virtual void ForgetItem(TZEBObject* item);
@@ -126,5 +127,4 @@ class TItemsHunk : public THunk {
   // before it must end its line.
   TItemFlags AddedFlags(bool node, std::size_t textSize, bool splitPiece, bool hadMarkup, bool& endsPrevious) const;
   void AppendOwned(TZEBObject* item);
-  void Counted(const TZEBObject* item);
 };

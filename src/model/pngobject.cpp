@@ -50,6 +50,7 @@ void THyperPNGHunk::ReadBody(TLoadContext& context) {
 }
 
 TPNGObject* THyperPNGHunk::Image() const {
-  if (Items.empty() || Items.front()->KindCode() != Kind::PngObject) return nullptr;
-  return static_cast<TPNGObject*>(Items.front());
+  TZEBObject* first = Items.empty() ? nullptr : Items.ObjectAt(0);
+  if (first == nullptr || first->KindCode() != Kind::PngObject) return nullptr;
+  return static_cast<TPNGObject*>(first);
 }

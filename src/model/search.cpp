@@ -10,6 +10,10 @@
 
 std::string SearchTitle(const std::string& phrase) { return "Search Results for \"" + phrase + "\""; }
 
+std::unique_ptr<TMetaTextHunk> MakeResults(const std::string& phrase) {
+  return std::make_unique<TMetaTextHunk>(SearchTitle(phrase), nullptr, Kind::Subject);
+}
+
 void THunk::Search(const std::string&, TItemsHunk&) {}
 
 namespace {
@@ -83,9 +87,9 @@ void TItemsHunk::SearchOwnText(const std::string& phrase, TItemsHunk& results) c
 }
 
 TFindResult FindInFile(THunk& root, const std::string& phrase) {
-  auto results = std::make_unique<TMetaTextHunk>(SearchTitle(phrase), nullptr, Kind::Subject);
+  auto results = MakeResults(phrase);
   root.Search(phrase, *results);
   const bool found = !results->Items.empty();
-  if (found && results->Items.front()->Text == " ") results->RemoveItem(results->Items.front());
+  if (found && results->Items.View(0).Text == " ") results->RemoveItem(results->Items.ObjectAt(0));
   return {std::move(results), found};
 }

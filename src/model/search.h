@@ -11,6 +11,11 @@
 // "Search Results for "<phrase>"".
 std::string SearchTitle(const std::string& phrase);
 
+// An empty results document for the phrase. Unlike a display document it
+// owns its rows: the links, ":" and " " items a search adds are its own
+// items, freed with it, as a node's items are.
+std::unique_ptr<TMetaTextHunk> MakeResults(const std::string& phrase);
+
 // What Find in File found: the results document, and whether any node matched.
 struct TFindResult {
   std::unique_ptr<TMetaTextHunk> Results;

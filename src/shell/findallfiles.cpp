@@ -19,16 +19,15 @@ void TFileHit::Open(TObjectOpener& opener) { opener.OpenHintFileAt(Path, Line); 
 const char* TFileHit::ClassName() const { return "TFileHit"; }
 
 std::unique_ptr<TMetaTextHunk> AllFilesResults(const std::vector<TFileSearch>& searched, const std::string& phrase) {
-  auto results = std::make_unique<TMetaTextHunk>(SearchTitle(phrase), nullptr, Kind::Subject);
+  auto results = MakeResults(phrase);
   for (const TFileSearch& file : searched) {
     for (const TSearchRow& row : file.Rows) {
       // Titles only, as the search within a file shows them.
       std::string text = file.Title;
       for (const std::string& title : row.Titles) text += ": " + title;
-      auto* hit = new TFileHit(text, file.Path, row.Lines.empty() ? 0 : row.Lines.back());
+      auto hit = std::make_unique<TFileHit>(text, file.Path, row.Lines.empty() ? 0 : row.Lines.back());
       hit->EndsLine = 1;
-      hit->Owner = results.get();
-      results->Append(hit);
+      results->Adopt(std::move(hit));
     }
   }
   if (results->Items.empty()) return nullptr;

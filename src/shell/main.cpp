@@ -423,8 +423,8 @@ void TZEBMain::FileInformationClick() {
   }
   if (File.Tree().size() == 1) {
     if (const auto* root = dynamic_cast<TItemsHunk*>(File.Tree().front().get())) {
-      for (TZEBObject* item : root->Items)
-        if (item->IsNode() && item->KindCode() == Kind::Credit) {
+      for (std::size_t i = 0; i < root->Items.size(); ++i)
+        if (TZEBObject* item = root->Items.ObjectAt(i); item != nullptr && item->KindCode() == Kind::Credit) {
           item->Open(Display);
           return;
         }

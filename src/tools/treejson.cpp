@@ -42,6 +42,11 @@ bool Utf8ToBytes(std::string_view utf8, std::string& bytes) {
   return true;
 }
 
+namespace {
+// An item of a list: the object, or a compact line dumped as the text line it stands for.
+json ItemToJson(const TItemView& item);
+}  // namespace
+
 json ObjectToJson(const TZEBObject& object) {
   json out;
   out["class"] = object.ClassName();
@@ -56,7 +61,7 @@ json ObjectToJson(const TZEBObject& object) {
   if (const auto* items = dynamic_cast<const TItemsHunk*>(&node)) {
     out["modes"] = {CodeNumber(items->LineMode), CodeNumber(items->BreakMode), CodeNumber(items->FontMode)};
     json list = json::array();
-    for (const TZEBObject* item : items->Items) list.push_back(ObjectToJson(*item));
+    for (const TItemView item : items->Items) list.push_back(ItemToJson(item));
     out["items"] = std::move(list);
   }
   if (const auto* meta = dynamic_cast<const TMetaTextHunk*>(&node)) {
@@ -70,7 +75,8 @@ json ObjectToJson(const TZEBObject& object) {
     out["length"] = png->DataLength;
     json regions = json::array();
     for (const TRegion& region : png->Regions) {
-      const auto at = std::find(png->Items.begin(), png->Items.end(), region.Target);
+      const auto at = std::find_if(png->Items.begin(), png->Items.end(),
+                                   [&region](const TItemView& item) { return item.Object == region.Target; });
       regions.push_back({region.Left, region.Top, region.Right, region.Bottom, at - png->Items.begin()});
     }
     out["regions"] = std::move(regions);
@@ -93,6 +99,19 @@ json ObjectToJson(const TZEBObject& object) {
   }
   return out;
 }
+
+namespace {
+json ItemToJson(const TItemView& item) {
+  if (item.Object != nullptr) return ObjectToJson(*item.Object);
+  json out;
+  out["class"] = "THunkLine";
+  out["kind"] = CodeNumber(Kind::Abstract);
+  out["text"] = BytesToUtf8(item.Text);
+  const TItemFlags& f = item.Flags;
+  out["flags"] = {f.EndsLine, f.IsRule, f.Wraps, f.UseFixedFont, f.SpaceAfter};
+  return out;
+}
+}  // namespace
 
 json TreeToJson(TLoadCode result, const TObjectList& list) {
   json objects = json::array();

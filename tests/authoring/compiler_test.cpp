@@ -19,11 +19,12 @@
 #include "model/incentivehunk.h"
 #include "model/infohunk.h"
 #include "model/loader.h"
-#include "model/textcase.h"
 #include "model/metatexthunk.h"
 #include "model/pngobject.h"
+#include "model/textcase.h"
 #include "model/texthunk.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ std::string ReadFile(const fs::path& path) {
 std::vector<std::string> Texts(const TZEBObject* node) {
   std::vector<std::string> texts;
   if (const auto* items = dynamic_cast<const TItemsHunk*>(node))
-    for (const TZEBObject* item : items->Items) texts.push_back(item->Text);
+    for (const TZEBObject* item : MaterializedItems(items->Items)) texts.push_back(item->Text);
   return texts;
 }
 
@@ -78,17 +79,17 @@ TEST_F(CompiledExample, The88aSectionHoldsItsSubjectQuestionAndNote) {
   const auto* items = Items(top);
   ASSERT_NE(items, nullptr);
   ASSERT_EQ(items->Items.size(), 2u);
-  const TZEBObject* moat = items->Items[0];
+  const TZEBObject* moat = items->Items.Materialize(0);
   EXPECT_EQ(moat->KindCode(), Kind::Subject);
   EXPECT_EQ(moat->Text, "The Moat");
   ASSERT_EQ(Items(moat)->Items.size(), 1u);
-  const TZEBObject* question = Items(moat)->Items[0];
+  const TZEBObject* question = Items(moat)->Items.Materialize(0);
   EXPECT_EQ(question->KindCode(), Kind::Hint);
   EXPECT_EQ(question->Text, "How do I cross the moat?");
   EXPECT_EQ(Texts(question), (TTexts{"Is there anything that floats nearby?", "-",
                                      "Push the barrel into the water and ride it across."}));
-  EXPECT_EQ(items->Items[1]->KindCode(), Kind::Credit);
-  EXPECT_EQ(Texts(items->Items[1]), (TTexts{"The full hints are in the newer part of this file."}));
+  EXPECT_EQ(items->Items.Materialize(1)->KindCode(), Kind::Credit);
+  EXPECT_EQ(Texts(items->Items.Materialize(1)), (TTexts{"The full hints are in the newer part of this file."}));
 }
 
 TEST_F(CompiledExample, RootHoldsTheEntriesOfTheSource) {
@@ -99,16 +100,16 @@ TEST_F(CompiledExample, RootHoldsTheEntriesOfTheSource) {
   const Kind kinds[] = {Kind::Comment, Kind::Subject, Kind::Subject, Kind::Credit};
   const char* titles[] = {"How to Use These Hints", "Outside", "Inside", "Thanks"};
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(root->Items[i]->KindCode(), kinds[i]) << i;
-    EXPECT_EQ(root->Items[i]->Text, titles[i]) << i;
+    EXPECT_EQ(root->Items.Materialize(i)->KindCode(), kinds[i]) << i;
+    EXPECT_EQ(root->Items.Materialize(i)->Text, titles[i]) << i;
   }
 
   // A blank line between text lines is a " " line; markup passes through.
-  const TZEBObject* howTo = root->Items[0];
+  const TZEBObject* howTo = root->Items.Materialize(0);
   EXPECT_EQ(Texts(howTo), (TTexts{"Each question shows one hint at a time.", " ", "Words to type look like ",
                                   "OPEN GATE", "."}));
-  EXPECT_EQ(Items(howTo)->Items[3]->UseFixedFont, 1);
-  EXPECT_EQ(Texts(root->Items[3]), (TTexts{"To everyone who tested these hints."}));
+  EXPECT_EQ(Items(howTo)->Items.Materialize(3)->UseFixedFont, 1);
+  EXPECT_EQ(Texts(root->Items.Materialize(3)), (TTexts{"To everyone who tested these hints."}));
 }
 
 TEST_F(CompiledExample, HintsNestedHintsAndTheLinkByLabel) {
@@ -125,7 +126,7 @@ TEST_F(CompiledExample, HintsNestedHintsAndTheLinkByLabel) {
             (TTexts{"The winch is on the other side.", "-", "Something small could get through the bars.",
                     "Where do I find something small?", "-",
                     "Send the kitten through the bars with the rope; it pulls the lever."}));
-  const TZEBObject* nested = Items(portcullis)->Items[3];
+  const TZEBObject* nested = Items(portcullis)->Items.Materialize(3);
   EXPECT_EQ(nested->KindCode(), Kind::Hint);
   EXPECT_EQ(Texts(nested), (TTexts{"The kitten in the stables follows anyone with milk."}));
 
@@ -140,17 +141,17 @@ TEST_F(CompiledExample, TextPictureRegionsOverlayAndBlank) {
   ASSERT_NE(inside, nullptr);
   ASSERT_EQ(inside->Items.size(), 3u);  // the draft comment is gone
 
-  const auto* rota = dynamic_cast<const TTextHunk*>(inside->Items[0]);
+  const auto* rota = dynamic_cast<const TTextHunk*>(inside->Items.Materialize(0));
   ASSERT_NE(rota, nullptr);
   EXPECT_EQ(rota->Text, "The Servants' Rota");
   EXPECT_EQ(rota->TextFlags, 3);  // fixed and nowrap
   EXPECT_EQ(Texts(rota), (TTexts{"MON  Cook     Butler", "TUE  Butler   Maid"}));
-  for (const TZEBObject* line : rota->Items) {
+  for (const TZEBObject* line : MaterializedItems(rota->Items)) {
     EXPECT_EQ(line->UseFixedFont, 1);
     EXPECT_EQ(line->Wraps, 0);
   }
 
-  const auto* hall = dynamic_cast<const THyperPNGHunk*>(inside->Items[1]);
+  const auto* hall = dynamic_cast<const THyperPNGHunk*>(inside->Items.Materialize(1));
   ASSERT_NE(hall, nullptr);
   EXPECT_EQ(hall->Text, "The Great Hall");
   const TPNGObject* picture = hall->Image();
@@ -175,7 +176,7 @@ TEST_F(CompiledExample, TextPictureRegionsOverlayAndBlank) {
   EXPECT_EQ(panel->Y, 0);
   EXPECT_EQ(Bytes.substr(panel->DataOffset, panel->DataLength), ReadFile(DocsDir / "panel.png"));
 
-  EXPECT_EQ(inside->Items[2]->KindCode(), Kind::Blank);
+  EXPECT_EQ(inside->Items.Materialize(2)->KindCode(), Kind::Blank);
 }
 
 TEST_F(CompiledExample, VersionInfoAndLengthOfTheFile) {
@@ -237,7 +238,7 @@ TEST_F(CompiledExample, IncentiveNamesTheLabelledEntryByItsLine) {
   const auto* list = dynamic_cast<const TIncentiveHunk*>(Loaded.List[4].get());
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->Items.size(), 1u);
-  std::string entry = list->Items[0]->Text;
+  std::string entry = list->Items.Materialize(0)->Text;
   DecodeWithMask(entry, TitleMask(Root->Text), TMaskVariant::NestedHint);
   EXPECT_EQ(entry, std::to_string(draft->LineNumber) + "Y");
 }

@@ -24,6 +24,7 @@
 #include "model/pngobject.h"
 #include "model/texthunk.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ void CollectNodes(TZEBObject* object, std::vector<THunk*>& nodes) {
   if (!object->IsNode()) return;
   nodes.push_back(static_cast<THunk*>(object));
   if (auto* items = dynamic_cast<TItemsHunk*>(object))
-    for (TZEBObject* item : items->Items) CollectNodes(item, nodes);
+    for (TZEBObject* item : MaterializedItems(items->Items)) CollectNodes(item, nodes);
 }
 
 std::vector<THunk*> NodesOf(const TObjectList& list) {
@@ -251,7 +252,7 @@ TEST(Writer, OneCharacterNestHintLinesNeverReadAsSeparatorOrNesting) {
     const auto* hint = dynamic_cast<const TMetaTextHunk*>(NodeTitled(loaded.List, "Q"));
     ASSERT_NE(hint, nullptr);
     std::vector<std::string> texts;
-    for (const TZEBObject* item : hint->Items) {
+    for (const TZEBObject* item : MaterializedItems(hint->Items)) {
       EXPECT_FALSE(item->IsNode());
       EXPECT_FALSE(item->IsRule);
       texts.push_back(item->Text);
@@ -288,7 +289,7 @@ TEST(Writer, IncentiveLinesHoldNoMarkupSign) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->Items.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-      std::string text = list->Items[i]->Text;
+      std::string text = list->Items.Materialize(i)->Text;
       EXPECT_EQ(text.find('#'), std::string::npos) << i;
       DecodeWithMask(text, TitleMask(title), TMaskVariant::NestedHint);
       EXPECT_EQ(text, expected[i]);
@@ -517,7 +518,7 @@ TEST(Writer, EmbeddedDataOffsetsPointAtTheData) {
     EXPECT_EQ(text->DataLength, static_cast<std::int32_t>(length));
     EXPECT_EQ(text->TextFlags, 1);
     std::vector<std::string> lines;
-    for (const TZEBObject* item : text->Items) lines.push_back(item->Text);
+    for (const TZEBObject* item : MaterializedItems(text->Items)) lines.push_back(item->Text);
     EXPECT_EQ(lines, sample.TextLines);
   }
 }

@@ -73,7 +73,7 @@ TEST_P(HintWindowReveal, ThreeHintsOneAtATime) {
     EXPECT_EQ(form->HintButton()->text(), QString(c.Captions[step]));
     // The separator ending the revealed hint is laid out; nothing after it.
     const TZEBObject* last = form->Control()->Pieces().back().Item;
-    EXPECT_EQ(last, node.ItemAt(static_cast<std::size_t>(shown[step] - 1)));
+    EXPECT_EQ(last, node.MaterializeItem(static_cast<std::size_t>(shown[step] - 1)));
     // The view jumps to the end, where the new hint is.
     QScrollBar* bar = VerticalBar(form);
     EXPECT_GT(bar->maximum(), 0);

@@ -199,7 +199,7 @@ struct TSuite {
     if (loaded.Loaded()) {
       auto* root = dynamic_cast<TItemsHunk*>(ListRoot(list));
       for (std::size_t i = 0; root != nullptr && i < root->ItemCount() && i < Pictures.size(); ++i)
-        if (auto* hyper = dynamic_cast<THyperPNGHunk*>(root->ItemAt(i)); hyper != nullptr && hyper->Image())
+        if (auto* hyper = dynamic_cast<THyperPNGHunk*>(root->MaterializeItem(i)); hyper != nullptr && hyper->Image())
           Pictures[i].Offset = hyper->Image()->DataOffset;
     }
     ClearList(list);

@@ -172,14 +172,10 @@ TEST_F(Printout, APictureThatDoesNotFitStartsANewPage) {
   auto* tallPicture = dynamic_cast<THyperPNGHunk*>(root->FindByTitle("Tall"))->Image();
   auto* halfPicture = dynamic_cast<THyperPNGHunk*>(root->FindByTitle("Half"))->Image();
 
-  auto document = MakeDocument("Pictures");
-  document->Append(tallPicture);
-  for (int i = 0; i < 40; ++i) {
-    auto* line = new THunkLine("Text line " + std::to_string(i), document.get());
-    line->EndsLine = 1;
-    document->Append(line);
-  }
-  document->Append(halfPicture);
+  auto document = std::make_unique<TDisplayDocument>("Pictures");
+  document->Borrow(*tallPicture);
+  for (int i = 0; i < 40; ++i) document->AppendMade("Text line " + std::to_string(i), true);
+  document->Borrow(*halfPicture);
   const std::string path = PdfPath();
   auto printer = PdfPrinter(path);
   THunkPrintout job(Context, *document, static_cast<int>(document->ItemCount()), false);
@@ -202,7 +198,6 @@ TEST_F(Printout, APictureThatDoesNotFitStartsANewPage) {
   EXPECT_EQ(PagePieces(job, 4)[0].Rect.Top, job.PrintRect().Top);
   EXPECT_EQ(pdf::PageCount(path), 4);
   EXPECT_EQ(tallPicture->Bitmap, nullptr) << "pictures decoded for printing are freed again";
-  FreeDocument(std::move(document));
 }
 
 // Fixed-font words print in the printer's fixed font; the main-font words
@@ -439,7 +434,7 @@ TEST_F(Printout, ASubtreePrintedInChunksGivesThePagesOfItsWholeDisplay) {
   ASSERT_EQ(chunked.Print(*chunkedPrinter), THunkPrintout::TOutcome::Printed);
 
   // The display built whole, printed as a document.
-  auto document = MakeDocument("Hints for Big");
+  auto document = std::make_unique<TDisplayDocument>("Hints for Big");
   root->AssignLabels("");
   root->AppendDisplay(*document);
   ASSERT_GT(document->ItemCount(), 2u * 4096) << "the display spans several chunks";
@@ -482,5 +477,4 @@ TEST_F(Printout, ASubtreePrintedInChunksGivesThePagesOfItsWholeDisplay) {
     SCOPED_TRACE(from + page);
     EXPECT_EQ(pdf::Text(rangePath, page + 1), pdf::Text(wholePath, from + page));
   }
-  FreeDocument(std::move(document));
 }

@@ -13,6 +13,7 @@
 #include "display/textlayout.h"
 #include "display/textmeasure.h"
 #include "model/datahunks.h"
+#include "model/displaydocument.h"
 #include "model/hunk.h"
 #include "model/metatexthunk.h"
 #include "model/pngobject.h"
@@ -197,7 +198,7 @@ class Layout : public ::testing::Test {
           << "piece " << i << ": " << p.Rect.Left << "," << p.Rect.Top << "," << p.Rect.Right << "," << p.Rect.Bottom;
       EXPECT_EQ(p.Start, e.Start) << "piece " << i;
       EXPECT_EQ(p.Length, e.Length) << "piece " << i;
-      EXPECT_EQ(p.Item, Doc.ItemAt(static_cast<std::size_t>(e.Item))) << "piece " << i;
+      EXPECT_EQ(p.Item, Doc.MaterializeItem(static_cast<std::size_t>(e.Item))) << "piece " << i;
     }
   }
 
@@ -364,9 +365,8 @@ TEST_F(Layout, AFlowFedInChunksLaysOutAsTheWholeDocument) {
     auto sink = record(chunked);
     TFlow flow(Measure, frame, imageSize, sink);
     for (std::size_t first = 0; first < Doc.ItemCount(); first += size) {
-      TMetaTextHunk chunk{"Chunk", nullptr, Kind::Subject};
-      chunk.SetOwnsItems(false);
-      for (std::size_t i = first; i < std::min(first + size, Doc.ItemCount()); ++i) chunk.Append(Doc.ItemAt(i));
+      TDisplayDocument chunk("Chunk");
+      for (std::size_t i = first; i < std::min(first + size, Doc.ItemCount()); ++i) chunk.Borrow(*Doc.MaterializeItem(i));
       flow.Add(chunk, static_cast<int>(chunk.ItemCount()));
     }
     ASSERT_EQ(chunked.size(), whole.size());
@@ -385,7 +385,7 @@ TEST_F(Layout, AFlowFedInChunksLaysOutAsTheWholeDocument) {
 TEST_F(Layout, LastShownItemWithoutLineEndAddsALine) {
   Image(30, 20, Ends);
   EXPECT_EQ(Lay(100, 10, 1).height(), 8 + 20 + 8);
-  Doc.ItemAt(0)->EndsLine = 0;
+  Doc.MaterializeItem(0)->EndsLine = 0;
   EXPECT_EQ(Lay(100, 10, 1).height(), 8 + 20 + 16 + 8);
 
   // Only the last shown item counts, and an empty line still adds its line.
@@ -425,7 +425,7 @@ TEST_F(Layout, LoneImageKeepsTheControlSizeWithStretchGraphics) {
   ExpectPieces({{8, 8, 308, 208, 0, 0, 0}});
   L.StretchGraphics = false;
   EXPECT_EQ(Lay(100, 90), QSize(316, 8 + 200 + 16 + 8));
-  Doc.ItemAt(0)->EndsLine = 1;
+  Doc.MaterializeItem(0)->EndsLine = 1;
   EXPECT_EQ(Lay(100, 90), QSize(316, 216));
 
   // With anything else in the document it is no lone image, shown or not.

@@ -180,9 +180,7 @@ class WindowTest : public ::testing::Test {
     return *line;
   }
   static void AddSeparator(TItemsHunk& node) {
-    THunkLine* separator = MakeSeparator();
-    separator->Owner = &node;
-    node.Append(separator);
+    node.Adopt(std::unique_ptr<TZEBObject>(MakeSeparator()));
   }
   static TMetaTextHunk& AddChild(TItemsHunk& node, const std::string& title, Kind kind = Kind::Hint) {
     auto* child = new TMetaTextHunk(title, &node, kind);

@@ -186,7 +186,7 @@ TEST_F(WindowPictures, InlinePictureRegionsFollowThePicture) {
   TItemsHunk* root = Load(writer, true);
   ASSERT_NE(root, nullptr);
   ASSERT_EQ(root->ItemCount(), 3u);
-  Picture = dynamic_cast<TPNGObject*>(root->ItemAt(1));
+  Picture = dynamic_cast<TPNGObject*>(root->MaterializeItem(1));
   ASSERT_NE(Picture, nullptr);
   THintForm* form = Open(*root);
   ASSERT_NE(form, nullptr);

@@ -12,6 +12,7 @@
 #include "model/displaydocument.h"
 #include "model/loader.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 
 namespace {
 
@@ -61,11 +62,10 @@ TEST(ChunkedDocument, ChunksJoinedAreTheWholeDocumentAndTheTreeStaysAsLoaded) {
     TLoaded loaded;
     THunk* root = LoadRoot(writer, loaded);
     ASSERT_NE(root, nullptr);
-    auto document = MakeDocument("Hints for Game");
+    auto document = std::make_unique<TDisplayDocument>("Hints for Game");
     root->AssignLabels("");
     root->AppendDisplay(*document);
-    for (const TZEBObject* item : document->Items) whole.push_back(ItemLine(*item));
-    FreeDocument(std::move(document));
+    for (const TZEBObject* item : MaterializedItems(document->Items)) whole.push_back(ItemLine(*item));
   }
   ASSERT_GT(whole.size(), 30u);
 
@@ -83,7 +83,7 @@ TEST(ChunkedDocument, ChunksJoinedAreTheWholeDocumentAndTheTreeStaysAsLoaded) {
     std::vector<std::size_t> chunkSizes;
     TChunkedDocument document("Hints for Game", size, [&](const TItemsHunk& chunk) {
       chunkSizes.push_back(chunk.ItemCount());
-      for (std::size_t i = 0; i < chunk.ItemCount(); ++i) joined.push_back(ItemLine(*chunk.ItemAt(i)));
+      for (std::size_t i = 0; i < chunk.ItemCount(); ++i) joined.push_back(ItemLine(*chunk.MaterializeItem(i)));
     });
     document.Build(*root);
     EXPECT_EQ(joined, whole);

@@ -23,6 +23,7 @@
 #include "model/pngobject.h"
 #include "model/texthunk.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 
 namespace {
 
@@ -59,11 +60,10 @@ THunk* LoadRoot(TWHunkPtr root, TLoaded& loaded, bool inlineImages = false) {
 // the way decoding frees it.
 class TBuiltDocument {
  public:
-  explicit TBuiltDocument(THunk& root) : Document(MakeDocument("Hints for " + root.GetText())) {
+  explicit TBuiltDocument(THunk& root) : Document(std::make_unique<TDisplayDocument>("Hints for " + root.GetText())) {
     root.AssignLabels("");
     root.AppendDisplay(*Document);
   }
-  ~TBuiltDocument() { FreeDocument(std::move(Document)); }
 
   std::string Written() const {
     std::ostringstream out;
@@ -71,7 +71,7 @@ class TBuiltDocument {
     return out.str();
   }
 
-  std::unique_ptr<TMetaTextHunk> Document;
+  std::unique_ptr<TDisplayDocument> Document;
 };
 
 // One item of a document: made while building (owned by the document) or borrowed.
@@ -86,10 +86,12 @@ void PrintTo(const TDocItem& item, std::ostream* out) {
   *out << (item.Made ? "made" : "borrowed") << " \"" << item.Text << "\" EndsLine " << item.EndsLine;
 }
 
-std::vector<TDocItem> Describe(const TMetaTextHunk& document) {
+std::vector<TDocItem> Describe(const TDisplayDocument& document) {
   std::vector<TDocItem> items;
-  for (const TZEBObject* item : document.Items)
-    items.push_back({item->Text, item->EndsLine, item->Owner == &document});
+  for (const TZEBObject* item : MaterializedItems(document.Items)) {
+    EXPECT_EQ(document.Made(item), item->Owner == &document) << item->Text;
+    items.push_back({item->Text, item->EndsLine, document.Made(item)});
+  }
   return items;
 }
 
@@ -110,8 +112,8 @@ void Snapshot(const TZEBObject& object, std::ostream& out, int depth = 0) {
   out << "\n";
   if (const auto* items = dynamic_cast<const TItemsHunk*>(&object)) {
     out << std::string(depth * 2, ' ') << " modes " << int(items->LineMode) << int(items->BreakMode)
-        << int(items->FontMode) << " owns " << int(items->OwnsItems) << "\n";
-    for (const TZEBObject* item : items->Items) Snapshot(*item, out, depth + 1);
+        << int(items->FontMode) << " borrows " << (dynamic_cast<const TDisplayDocument*>(items) != nullptr) << "\n";
+    for (const TZEBObject* item : MaterializedItems(items->Items)) Snapshot(*item, out, depth + 1);
   }
 }
 
@@ -124,7 +126,7 @@ std::string Snapshot(const TZEBObject& object) {
 void CollectTree(TZEBObject* object, std::set<const TZEBObject*>& found) {
   found.insert(object);
   if (auto* items = dynamic_cast<TItemsHunk*>(object))
-    for (TZEBObject* item : items->Items) CollectTree(item, found);
+    for (TZEBObject* item : MaterializedItems(items->Items)) CollectTree(item, found);
 }
 
 // ---------------------------------------------------------------------------
@@ -211,7 +213,7 @@ TEST(DisplayDocument, BulletsAreMadeItemsAndHintLinesAreBorrowed) {
   EXPECT_EQ(Describe(*built.Document), expected);
 
   // Made items carry the flags of construction.
-  for (const TZEBObject* item : built.Document->Items) {
+  for (const TZEBObject* item : MaterializedItems(built.Document->Items)) {
     if (item->Owner != built.Document.get()) continue;
     EXPECT_EQ(item->IsRule, 0) << item->Text;
     EXPECT_EQ(item->Wraps, 1) << item->Text;
@@ -230,7 +232,7 @@ TEST(DisplayDocument, CrossReferenceKeepsTheNestedNodesEndsLineAndNamesALinksTar
   auto* nest = static_cast<TMetaTextHunk*>(root->FindByTitle("Second"));
   ASSERT_NE(nest, nullptr);
   ASSERT_EQ(nest->Items.size(), 4u);
-  nest->Items[2]->EndsLine = 0;  // the reference takes the node's own flag
+  nest->Items.Materialize(2)->EndsLine = 0;  // the reference takes the node's own flag
 
   TBuiltDocument built(*root);
   const std::vector<TDocItem> expected = {
@@ -251,16 +253,16 @@ TEST(DisplayDocument, PictureAmongHintsStandsInPlaceAndIsNotRepeated) {
   auto* nest = static_cast<TMetaTextHunk*>(root->FindByTitle("Q"));
   ASSERT_NE(nest, nullptr);
   ASSERT_EQ(nest->Items.size(), 4u);
-  const TZEBObject* picture = nest->Items[1];
+  const TZEBObject* picture = nest->Items.Materialize(1);
   ASSERT_EQ(picture->KindCode(), Kind::PngObject);
 
   TBuiltDocument built(*root);
   const auto& items = built.Document->Items;
   ASSERT_EQ(items.size(), 7u);
-  EXPECT_EQ(items[3]->Text, "Look at this.");
-  EXPECT_EQ(items[4], picture);  // the picture itself, where it stands
-  EXPECT_EQ(items[5]->Text, "* ");
-  EXPECT_EQ(items[6]->Text, "Second");
+  EXPECT_EQ(items.Materialize(3)->Text, "Look at this.");
+  EXPECT_EQ(items.Materialize(4), picture);  // the picture itself, where it stands
+  EXPECT_EQ(items.Materialize(5)->Text, "* ");
+  EXPECT_EQ(items.Materialize(6)->Text, "Second");
 }
 
 // ---------------------------------------------------------------------------
@@ -317,7 +319,7 @@ TEST(DisplayDocument, PictureAppendsItselfAndTheDisplayOfItsRegionsButNotOverlay
   TBuiltDocument built(*root);
   const auto& items = built.Document->Items;
   ASSERT_EQ(items.size(), 8u);
-  EXPECT_EQ(items[2], hyper->Image());  // borrowed: the picture itself
+  EXPECT_EQ(items.Materialize(2), hyper->Image());  // borrowed: the picture itself
   const std::vector<TDocItem> expected = {Made("1. Hall"), Made(""),         Borrowed(""), Made(""),
                                           Made(""),        Made("1.1.1. Throne"), Made(""), Borrowed("Crown")};
   EXPECT_EQ(Describe(*built.Document), expected);
@@ -337,7 +339,7 @@ TEST(WriteTextOfANode, NodesWithoutItemsWriteOneFixedLine) {
   auto* game = static_cast<TItemsHunk*>(root);
   ASSERT_EQ(game->Items.size(), 7u);
   for (std::size_t i = 0; i < 6; ++i) {
-    const auto* node = static_cast<const THunk*>(game->Items[i]);
+    const auto* node = static_cast<const THunk*>(game->Items.Materialize(i));
     std::ostringstream out;
     node->WriteText(out, -1);
     EXPECT_EQ(out.str(), std::string(i == 0 ? NotRecognized : CannotConvert) + "\r\n") << node->ClassName();
@@ -388,7 +390,7 @@ class TCountedPicture : public TPNGObject {
   ~TCountedPicture() override { ++DeletedTreeItems; }
 };
 
-TEST(DisplayDocument, FreeDocumentDeletesOnlyTheItemsItMade) {
+TEST(DisplayDocument, DeletingTheDocumentDeletesOnlyTheItemsItMade) {
   DeletedTreeItems = 0;
   auto root = std::make_unique<TMetaTextHunk>("Game", nullptr, Kind::Subject);
   auto* nest = new TMetaTextHunk("Question", root.get(), Kind::NestHint);
@@ -401,12 +403,13 @@ TEST(DisplayDocument, FreeDocumentDeletesOnlyTheItemsItMade) {
   std::set<const TZEBObject*> tree;
   CollectTree(root.get(), tree);
 
-  auto document = MakeDocument("Hints for Game");
+  auto document = std::make_unique<TDisplayDocument>("Hints for Game");
   root->AssignLabels("");
   root->AppendDisplay(*document);
   int made = 0;
   int borrowed = 0;
-  for (const TZEBObject* item : document->Items) {
+  for (const TZEBObject* item : MaterializedItems(document->Items)) {
+    EXPECT_EQ(document->Made(item), item->Owner == document.get()) << item->Text;
     if (item->Owner == document.get()) {
       ++made;
     } else {
@@ -417,7 +420,7 @@ TEST(DisplayDocument, FreeDocumentDeletesOnlyTheItemsItMade) {
   EXPECT_EQ(borrowed, 3);  // Alpha, the picture, the second hint
   EXPECT_GT(made, 0);
 
-  FreeDocument(std::move(document));
+  document.reset();
   EXPECT_EQ(DeletedTreeItems, 0);
   EXPECT_EQ(Snapshot(*root), before);  // a fresh walk finds every item as it was
   root.reset();
@@ -536,21 +539,15 @@ struct TLine {
 
 // A document of hand-made items, written with WriteText.
 std::string WriteItems(const std::vector<TLine>& lines, std::ostream* sink = nullptr) {
-  auto document = MakeDocument("Test");
+  auto document = std::make_unique<TDisplayDocument>("Test");
   for (const TLine& line : lines) {
-    auto* item = new THunkLine(line.Text, document.get());
+    auto item = std::make_unique<THunkLine>(line.Text, nullptr);
     item->EndsLine = static_cast<std::uint8_t>(line.EndsLine);
     item->SpaceAfter = static_cast<std::uint8_t>(line.SpaceAfter);
-    document->Append(item);
+    document->AppendMade(std::move(item));
   }
   std::ostringstream out;
-  try {
-    document->WriteText(sink != nullptr ? *sink : out, -1);
-  } catch (...) {
-    FreeDocument(std::move(document));
-    throw;
-  }
-  FreeDocument(std::move(document));
+  document->WriteText(sink != nullptr ? *sink : out, -1);
   return out.str();
 }
 

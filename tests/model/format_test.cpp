@@ -20,6 +20,7 @@
 #include "model/pngobject.h"
 #include "model/texthunk.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 #include "support/treehelpers.h"
 
 namespace {
@@ -33,7 +34,7 @@ void Dump(const TZEBObject& object, int depth, std::ostringstream& out) {
   if (const auto* node = dynamic_cast<const THunk*>(&object)) out << " @" << node->LineNumber << "/" << node->LineCount;
   out << " e" << int(object.EndsLine) << " r" << int(object.IsRule) << " f" << int(object.UseFixedFont) << "\n";
   if (const auto* items = dynamic_cast<const TItemsHunk*>(&object))
-    for (const TZEBObject* item : items->Items) Dump(*item, depth + 1, out);
+    for (const TZEBObject* item : MaterializedItems(items->Items)) Dump(*item, depth + 1, out);
 }
 
 std::string DumpList(const TObjectList& list) {
@@ -263,10 +264,10 @@ TEST(LineEnds, NothingAfterTheFirst0x1AIsReadAsText) {
   TItemsHunk* root = NewerRoot(*loaded);
   ASSERT_NE(root, nullptr);
   ASSERT_EQ(root->ItemCount(), 1u);
-  auto* read = ItemsOf(root->ItemAt(0));
+  auto* read = ItemsOf(root->MaterializeItem(0));
   ASSERT_NE(read, nullptr);
   ASSERT_EQ(read->ItemCount(), 1u);
-  EXPECT_EQ(read->ItemAt(0)->Text, "only line");
+  EXPECT_EQ(read->MaterializeItem(0)->Text, "only line");
   EXPECT_EQ(DumpList(loaded->List).find("Hidden"), std::string::npos);
   EXPECT_EQ(loaded->List.size(), 3u);  // 88a node, root, default INFO
 }
@@ -304,17 +305,17 @@ TEST(HunkHeader, KeywordIsTheRestOfTheLineAfterOneSeparator) {
     TItemsHunk* root = NewerRoot(*loaded);
     ASSERT_NE(root, nullptr) << what;
     ASSERT_EQ(root->ItemCount(), 2u) << what;
-    THunk* read = NodeOf(root->ItemAt(0));
+    THunk* read = NodeOf(root->MaterializeItem(0));
     ASSERT_NE(read, nullptr) << what;
     EXPECT_EQ(read->KindCode(), c.Kind) << what;
     EXPECT_EQ(read->Text, "Probe") << what;
     EXPECT_EQ(read->LineCount, 5) << what;
     if (c.Kind == Kind::Subject) {
       ASSERT_EQ(ItemsOf(read)->ItemCount(), 1u) << what;
-      EXPECT_EQ(ItemsOf(read)->ItemAt(0)->Text, "Inner") << what;
+      EXPECT_EQ(ItemsOf(read)->MaterializeItem(0)->Text, "Inner") << what;
     }
     // Whatever the kind, the body was consumed exactly: the next hunk starts right after it.
-    THunk* next = NodeOf(root->ItemAt(1));
+    THunk* next = NodeOf(root->MaterializeItem(1));
     ASSERT_NE(next, nullptr) << what;
     EXPECT_EQ(next->Text, "After") << what;
     EXPECT_EQ(next->LineNumber, after->LineNumber) << what;
@@ -335,17 +336,17 @@ TEST(HunkHeader, LinkReadsThreeLinesWhateverItsCountSays) {
   ASSERT_NE(root, nullptr);
   // Lines 4 and 5 of the "5 LINK" hunk are the header and title of the HINT.
   ASSERT_EQ(root->ItemCount(), 3u);
-  auto* readLink = dynamic_cast<TLinkHunk*>(root->ItemAt(1));
+  auto* readLink = dynamic_cast<TLinkHunk*>(root->MaterializeItem(1));
   ASSERT_NE(readLink, nullptr);
   EXPECT_EQ(readLink->LineCount, 5);
   EXPECT_EQ(readLink->TargetLine, target->LineNumber);
-  THunk* readHint = NodeOf(root->ItemAt(2));
+  THunk* readHint = NodeOf(root->MaterializeItem(2));
   ASSERT_NE(readHint, nullptr);
   EXPECT_EQ(readHint->KindCode(), Kind::Hint);
   EXPECT_EQ(readHint->Text, "Question");
   EXPECT_EQ(readHint->LineNumber, readLink->LineNumber + 3);
   ASSERT_EQ(ItemsOf(readHint)->ItemCount(), 1u);
-  EXPECT_EQ(ItemsOf(readHint)->ItemAt(0)->Text, "Answer");
+  EXPECT_EQ(ItemsOf(readHint)->MaterializeItem(0)->Text, "Answer");
 }
 
 // ---- numbers on line 3 -------------------------------------------------
@@ -376,7 +377,7 @@ TEST(LineThreeNumbers, OneTrailingCharacterIsSkippedWithTheLineEnd) {
          auto* text = dynamic_cast<TTextHunk*>(object);
          ASSERT_NE(text, nullptr);
          ASSERT_EQ(text->ItemCount(), 1u);
-         EXPECT_EQ(text->ItemAt(0)->Text, "Text data");
+         EXPECT_EQ(text->MaterializeItem(0)->Text, "Text data");
        }},
       {"LINK", [](THintFileWriter&) { return LinkToLine("L", 1); },
        [](TZEBObject* object, const TWHunkPtr&) {
@@ -401,8 +402,8 @@ TEST(LineThreeNumbers, OneTrailingCharacterIsSkippedWithTheLineEnd) {
         ASSERT_NE(root, nullptr) << what;
         ASSERT_EQ(root->ItemCount(), 2u) << what;
         SCOPED_TRACE(what);
-        c.Check(root->ItemAt(0), probe);
-        THunk* next = NodeOf(root->ItemAt(1));
+        c.Check(root->MaterializeItem(0), probe);
+        THunk* next = NodeOf(root->MaterializeItem(1));
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->Text, "After");
         EXPECT_EQ(next->LineNumber, after->LineNumber);

@@ -16,6 +16,7 @@
 #include "model/metatexthunk.h"
 #include "model/pngobject.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 #include "support/treehelpers.h"
 
 namespace {
@@ -117,7 +118,7 @@ void ExpectPage(const TInfoHunk& info, const std::vector<std::string>& expected)
                                                   "Copyright:", "About the Author:", "About the Game:",
                                                   "Compiler Info:"};
   for (std::size_t i = 0; i < info.ItemCount(); ++i) {
-    const TZEBObject* item = info.ItemAt(i);
+    const TZEBObject* item = info.MaterializeItem(i);
     SCOPED_TRACE(item->Text);
     EXPECT_FALSE(item->IsNode());
     const bool isLabel = std::find(labels.begin(), labels.end(), item->Text) != labels.end();
@@ -153,13 +154,13 @@ TEST(InfoHunkPage, FieldsAndBlocksInOrder) {
   auto* versionNode = dynamic_cast<TMetaTextHunk*>(FindByKind(loaded.List, Kind::VerHunk));
   ASSERT_NE(versionNode, nullptr);
   ASSERT_EQ(versionNode->ItemCount(), 2u);
-  for (const TZEBObject* item : infoNode->Items) {
-    EXPECT_NE(item, versionNode->ItemAt(0));
-    EXPECT_NE(item, versionNode->ItemAt(1));
+  for (const TZEBObject* item : MaterializedItems(infoNode->Items)) {
+    EXPECT_NE(item, versionNode->MaterializeItem(0));
+    EXPECT_NE(item, versionNode->MaterializeItem(1));
   }
   // The block lines are copies too.
   ASSERT_EQ(infoNode->CopyrightLines.size(), 2u);
-  for (const TZEBObject* item : infoNode->Items) EXPECT_NE(item, infoNode->CopyrightLines[0].get());
+  for (const TZEBObject* item : MaterializedItems(infoNode->Items)) EXPECT_NE(item, infoNode->CopyrightLines[0].get());
 }
 
 TEST(InfoHunkPage, PartialPages) {
@@ -243,7 +244,7 @@ TEST(IncentiveHunks, RemovesNodesOfClassYAndZ) {
   ASSERT_NE(node, nullptr);
   // The items stay scrambled; decoded with the root's title they are the list.
   ASSERT_EQ(node->ItemCount(), 2u);
-  std::string first = node->ItemAt(0)->Text;
+  std::string first = node->MaterializeItem(0)->Text;
   EXPECT_NE(first.find_first_not_of("0123456789XYZ "), std::string::npos);
   DecodeWithMask(first, TitleMask("Game"), TMaskVariant::NestedHint);
   EXPECT_EQ(first, std::to_string(h1->LineNumber) + "Y " + std::to_string(h2->LineNumber) + "X " +
@@ -318,12 +319,12 @@ TEST(IncentiveHunks, RemovedRegionTargetTakesItsRegionAlong) {
   ASSERT_NE(picture, nullptr);
   ASSERT_EQ(ItemTexts(*picture), (std::vector<std::string>{"Spot B", "Spot C"}));
   ASSERT_EQ(picture->Regions.size(), 2u);
-  EXPECT_EQ(picture->Regions[0].Target, picture->ItemAt(0));
+  EXPECT_EQ(picture->Regions[0].Target, picture->MaterializeItem(0));
   EXPECT_EQ(picture->Regions[0].Left, 2);
-  EXPECT_EQ(picture->Regions[1].Target, picture->ItemAt(1));
+  EXPECT_EQ(picture->Regions[1].Target, picture->MaterializeItem(1));
   EXPECT_EQ(picture->Regions[1].Left, 4);
   // Removing a node below a region's target leaves the region alone.
-  auto* c = dynamic_cast<TItemsHunk*>(picture->ItemAt(1));
+  auto* c = dynamic_cast<TItemsHunk*>(picture->MaterializeItem(1));
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->ItemCount(), 0u);
 }

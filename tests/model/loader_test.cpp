@@ -28,6 +28,7 @@
 #include "model/metatexthunk.h"
 #include "model/pngobject.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 #include "support/treehelpers.h"
 
 // ---- allocation watch ----------------------------------------------------
@@ -100,7 +101,7 @@ void Outline(const TZEBObject& object, int depth, std::string& out) {
   }
   out += "\n";
   if (const auto* items = dynamic_cast<const TItemsHunk*>(&object))
-    for (const TZEBObject* item : items->Items) Outline(*item, depth + 1, out);
+    for (const TZEBObject* item : MaterializedItems(items->Items)) Outline(*item, depth + 1, out);
 }
 
 std::string Outline(const TZEBObject& object) {
@@ -111,7 +112,7 @@ std::string Outline(const TZEBObject& object) {
 
 // Nodes are owned by the node whose item they are; lines read from the file have no owner.
 void ExpectOwners(const TItemsHunk& node) {
-  for (const TZEBObject* item : node.Items) {
+  for (const TZEBObject* item : MaterializedItems(node.Items)) {
     if (item->IsNode()) {
       EXPECT_EQ(item->Owner, &node) << item->Text;
       if (const auto* items = dynamic_cast<const TItemsHunk*>(item)) ExpectOwners(*items);
@@ -129,7 +130,7 @@ int ChainLength(TZEBObject* start, Kind kind) {
     TItemsHunk* items = ItemsOf(at);
     TZEBObject* next = nullptr;
     if (items != nullptr)
-      for (TZEBObject* item : items->Items)
+      for (TZEBObject* item : MaterializedItems(items->Items))
         if (item->IsNode()) {
           next = item;
           break;
@@ -332,7 +333,7 @@ TEST(Loader88a, NoteNodeOnlyWhenTheNoteHasLines) {
     const auto* top = ItemsOf(loaded->List[0].get());
     ASSERT_EQ(top->ItemCount(), c.Credit ? 3u : 2u) << c.What;
     if (c.Credit) {
-      const auto* note = dynamic_cast<const TMetaTextHunk*>(top->ItemAt(2));
+      const auto* note = dynamic_cast<const TMetaTextHunk*>(top->MaterializeItem(2));
       ASSERT_NE(note, nullptr) << c.What;
       EXPECT_EQ(note->KindCode(), Kind::Credit) << c.What;
       EXPECT_EQ(note->LineNumber, 13) << c.What;
@@ -373,7 +374,7 @@ TEST(Loader88a, DamagedBodiesStopWithWhatWasRead) {
        [] { return std::vector<std::string>{Encode88a("Good"), "5", Encode88a("Bad"), "1000", Encode88a("h5"), Encode88a("h6")}; },
        [](const TItemsHunk& top) {
          ASSERT_EQ(top.ItemCount(), 1u);
-         EXPECT_EQ(top.ItemAt(0)->Text, "Good");
+         EXPECT_EQ(top.MaterializeItem(0)->Text, "Good");
          EXPECT_EQ(Outline(top).find("Bad"), std::string::npos);
        }},
       {"a negative target", "5 6",
@@ -390,11 +391,11 @@ TEST(Loader88a, DamagedBodiesStopWithWhatWasRead) {
        },
        [](const TItemsHunk& top) {
          ASSERT_EQ(top.ItemCount(), 1u);
-         const auto* question = ItemsOf(top.ItemAt(0));
+         const auto* question = ItemsOf(top.MaterializeItem(0));
          ASSERT_NE(question, nullptr);
          // Hints 3 to 999 were read; index 1000 is where reading stopped.
          std::vector<std::string> texts;
-         for (const TZEBObject* item : question->Items)
+         for (const TZEBObject* item : MaterializedItems(question->Items))
            if (!item->IsRule) texts.push_back(item->Text);
          ASSERT_EQ(texts.size(), 997u);
          EXPECT_EQ(texts.front(), "Hint 3");
@@ -422,10 +423,10 @@ TEST(Loader88a, DamagedBodiesStopWithWhatWasRead) {
        },
        [](const TItemsHunk& top) {
          ASSERT_EQ(top.ItemCount(), 2u);
-         const auto* question = ItemsOf(ItemsOf(top.ItemAt(0))->ItemAt(0));
+         const auto* question = ItemsOf(ItemsOf(top.MaterializeItem(0))->MaterializeItem(0));
          ASSERT_NE(question, nullptr);
          ASSERT_GE(question->ItemCount(), 1u);
-         EXPECT_EQ(question->ItemAt(0)->Text, "Hint one");
+         EXPECT_EQ(question->MaterializeItem(0)->Text, "Hint one");
        },
        true},
       {"first-hint and last-hint at the largest number", "2147483647 2147483647",
@@ -569,7 +570,7 @@ TEST(LoaderNewer, InlineImagesFlagMakesPicturesOfHyperPngHunks) {
     ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
     TItemsHunk* root = NewerRoot(*loaded);
     ASSERT_EQ(root->ItemCount(), 2u);
-    auto* hyper = dynamic_cast<THyperPNGHunk*>(root->ItemAt(0));
+    auto* hyper = dynamic_cast<THyperPNGHunk*>(root->MaterializeItem(0));
     ASSERT_NE(hyper, nullptr);
     EXPECT_EQ(hyper->KindCode(), Kind::HyperPng);
     EXPECT_EQ(hyper->Text, "Picture");
@@ -585,14 +586,14 @@ TEST(LoaderNewer, InlineImagesFlagMakesPicturesOfHyperPngHunks) {
     ASSERT_EQ(image->Regions.size(), 1u);
     EXPECT_EQ(image->Regions[0].Target->Text, "Region hint");
     EXPECT_EQ(image->Regions[0].Target->Owner, image);
-    EXPECT_EQ(NodeOf(root->ItemAt(1))->LineNumber, after->LineNumber);
+    EXPECT_EQ(NodeOf(root->MaterializeItem(1))->LineNumber, after->LineNumber);
   }
   {
     auto loaded = LoadFile(file, true);
     ASSERT_EQ(loaded->Code, TLoadCode::Loaded);
     TItemsHunk* root = NewerRoot(*loaded);
     ASSERT_EQ(root->ItemCount(), 2u);
-    auto* image = dynamic_cast<TPNGObject*>(root->ItemAt(0));
+    auto* image = dynamic_cast<TPNGObject*>(root->MaterializeItem(0));
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->KindCode(), Kind::PngObject);
     EXPECT_EQ(image->Text, "Picture");
@@ -602,7 +603,7 @@ TEST(LoaderNewer, InlineImagesFlagMakesPicturesOfHyperPngHunks) {
     EXPECT_EQ(image->DataLength, static_cast<std::int32_t>(png.size()));
     ASSERT_EQ(image->Regions.size(), 1u);
     EXPECT_EQ(image->Regions[0].Target->Text, "Region hint");
-    EXPECT_EQ(NodeOf(root->ItemAt(1))->LineNumber, after->LineNumber);
+    EXPECT_EQ(NodeOf(root->MaterializeItem(1))->LineNumber, after->LineNumber);
   }
 }
 

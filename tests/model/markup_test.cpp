@@ -148,7 +148,7 @@ TEST_P(Markup, AddLineGivesTheseItems) {
   ASSERT_EQ(node.ItemCount(), c.Items.size());
   for (std::size_t i = 0; i < c.Items.size(); ++i) {
     SCOPED_TRACE("item " + std::to_string(i));
-    const TZEBObject& item = *node.ItemAt(i);
+    const TZEBObject& item = *node.MaterializeItem(i);
     const TItem& want = c.Items[i];
     EXPECT_EQ(item.Text, want.Text);
     EXPECT_EQ(item.EndsLine, want.EndsLine);
@@ -173,7 +173,7 @@ TEST(MarkupLines, RestOfALineIsTheObjectPassedIn) {
   auto* line = new THunkLine("x#p-rest", nullptr);
   node.AddLine(line);
   ASSERT_EQ(node.ItemCount(), 2u);
-  EXPECT_EQ(node.ItemAt(1), line);
+  EXPECT_EQ(node.MaterializeItem(1), line);
   EXPECT_EQ(line->Text, "rest");
   node.AddLine(new THunkLine("#w-#p+", nullptr));
   EXPECT_EQ(node.ItemCount(), 2u);
@@ -207,8 +207,8 @@ TEST(MarkupAddItem, FlagsFromTheArguments) {
     item->UseFixedFont = 1;
     node.AddItem(item, c.SplitPiece, c.HadMarkup);
     ASSERT_EQ(node.ItemCount(), c.Added ? 2u : 1u);
-    EXPECT_EQ(node.ItemAt(0)->EndsLine, c.PreviousEndsLine);
-    EXPECT_EQ(node.ItemAt(0)->SpaceAfter, c.PreviousSpaceAfter);
+    EXPECT_EQ(node.MaterializeItem(0)->EndsLine, c.PreviousEndsLine);
+    EXPECT_EQ(node.MaterializeItem(0)->SpaceAfter, c.PreviousSpaceAfter);
     if (!c.Added) continue;
     EXPECT_EQ(item->EndsLine, c.EndsLine);
     EXPECT_EQ(item->SpaceAfter, c.SpaceAfter);
@@ -227,9 +227,9 @@ TEST(MarkupLongLines, ManyEscapesAndDigitsStayCorrect) {
   TMetaTextHunk node("node", nullptr, Kind::Hint);
   node.AddLine(new THunkLine(line, nullptr));
   ASSERT_EQ(node.ItemCount(), 1u);
-  EXPECT_EQ(node.ItemAt(0)->Text, expected);
-  EXPECT_EQ(node.ItemAt(0)->EndsLine, 0);
-  EXPECT_EQ(node.ItemAt(0)->SpaceAfter, 1);
+  EXPECT_EQ(node.MaterializeItem(0)->Text, expected);
+  EXPECT_EQ(node.MaterializeItem(0)->EndsLine, 0);
+  EXPECT_EQ(node.MaterializeItem(0)->SpaceAfter, 1);
 }
 
 TEST(MarkupLongLines, ManyCommandsSplitIntoManyPieces) {
@@ -241,15 +241,15 @@ TEST(MarkupLongLines, ManyCommandsSplitIntoManyPieces) {
   node.AddLine(new THunkLine(line, nullptr));
   ASSERT_EQ(node.ItemCount(), static_cast<std::size_t>(2 * pairs + 1));
   for (int i = 0; i < pairs; ++i) {
-    const TZEBObject& fixedBefore = *node.ItemAt(2 * i);
-    const TZEBObject& fixedAfter = *node.ItemAt(2 * i + 1);
+    const TZEBObject& fixedBefore = *node.MaterializeItem(2 * i);
+    const TZEBObject& fixedAfter = *node.MaterializeItem(2 * i + 1);
     ASSERT_EQ(fixedBefore.Text, "f" + std::to_string(i));
     ASSERT_EQ(fixedBefore.UseFixedFont, 0);
     ASSERT_EQ(fixedAfter.Text, "p" + std::to_string(i));
     ASSERT_EQ(fixedAfter.UseFixedFont, 1);
   }
-  EXPECT_EQ(node.Items.back()->Text, "end");
-  EXPECT_EQ(node.Items.back()->SpaceAfter, 1);
+  EXPECT_EQ(node.Items.Materialize(node.Items.size() - 1)->Text, "end");
+  EXPECT_EQ(node.Items.Materialize(node.Items.size() - 1)->SpaceAfter, 1);
   EXPECT_EQ(node.FontMode, FontMode::Proportional);
 }
 

@@ -10,6 +10,7 @@
 
 #include "authoring/hintwriter.h"
 #include "model/datahunks.h"
+#include "model/displaydocument.h"
 #include "model/hunk.h"
 #include "model/incentivehunk.h"
 #include "model/infohunk.h"
@@ -21,6 +22,7 @@
 #include "model/texthunk.h"
 #include "model/zebobject.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 
 namespace {
 
@@ -66,7 +68,7 @@ T* AddLeaf(TItemsHunk& parent, const std::string& title, std::int32_t line) {
 
 std::vector<std::string> Texts(const TItemsHunk& node) {
   std::vector<std::string> texts;
-  for (const TZEBObject* item : node.Items) texts.push_back(item->Text);
+  for (const TZEBObject* item : MaterializedItems(node.Items)) texts.push_back(item->Text);
   return texts;
 }
 
@@ -165,17 +167,26 @@ TEST(ObjectModel, ConstructionDefaults) {
   EXPECT_EQ(node.LineMode, LineMode::Automatic);
   EXPECT_EQ(node.BreakMode, BreakMode::Default);
   EXPECT_EQ(node.FontMode, FontMode::Default);
-  EXPECT_EQ(node.OwnsItems, 1);
+  const TItemsHunk* asNode = &node;
+  EXPECT_EQ(dynamic_cast<const TDisplayDocument*>(asNode), nullptr) << "a node owns its items; only a display document borrows";
   EXPECT_TRUE(node.Items.empty());
   EXPECT_EQ(node.HintsShown, 0);
 }
 
-TEST(ObjectModel, SetOwnsItemsStoresAFlagAndReturnsIt) {
-  TItemsHunk node("n", nullptr);
-  EXPECT_FALSE(node.SetOwnsItems(false));
-  EXPECT_EQ(node.OwnsItems, 0);
-  EXPECT_TRUE(node.SetOwnsItems(true));
-  EXPECT_EQ(node.OwnsItems, 1);
+TEST(ObjectModel, WhoOwnsTheItemsFollowsTheType) {
+  TLog log;
+  auto* line = new TLoggedLine("line", nullptr, log);
+  {
+    TDisplayDocument document("Document");
+    document.Borrow(*line);
+    EXPECT_FALSE(document.Made(line));
+  }
+  EXPECT_TRUE(log.empty()) << "a display document borrows";
+  {
+    TItemsHunk node("n", nullptr);
+    node.Append(line);
+  }
+  EXPECT_EQ(log, (TLog{"delete line"})) << "a node owns";
 }
 
 // ---------------------------------------------------------------------------
@@ -299,26 +310,27 @@ TEST(AssignLabels, NestedNodesExtendTheirParentsNumber) {
 TEST(RemoveItem, RemovesOnlyTheLastOccurrence) {
   TLog log;
   TItemsHunk node("n", nullptr);
-  node.SetOwnsItems(false);
   auto* x = new TLoggedLine("x", nullptr, log);
-  THunkLine a("a", nullptr);
-  THunkLine b("b", nullptr);
+  auto* a = new TLoggedLine("a", nullptr, log);
+  auto* b = new TLoggedLine("b", nullptr, log);
   node.Append(x);
-  node.Append(&a);
-  node.Append(x);
-  node.Append(&b);
-  node.RemoveItem(x);
+  node.Append(a);
+  node.Items.push_back(x);  // a list may hold an item twice; the last one goes
+  node.Append(b);
+  std::unique_ptr<TZEBObject> taken = node.TakeOut(x);
+  ASSERT_EQ(taken.get(), x);
   ASSERT_EQ(node.ItemCount(), 3u);
-  EXPECT_EQ(node.ItemAt(0), x);
-  EXPECT_EQ(node.ItemAt(1), &a);
-  EXPECT_EQ(node.ItemAt(2), &b);
-  EXPECT_TRUE(log.empty()) << "a node that does not own its items deletes nothing";
+  EXPECT_EQ(node.MaterializeItem(0), x);
+  EXPECT_EQ(node.MaterializeItem(1), a);
+  EXPECT_EQ(node.MaterializeItem(2), b);
+  EXPECT_TRUE(log.empty()) << "an item taken out is handed over, not deleted";
   node.RemoveItem(x);
+  (void)taken.release();  // RemoveItem deleted it
   EXPECT_EQ(Texts(node), (std::vector<std::string>{"a", "b"}));
-  delete x;
+  EXPECT_EQ(log, (TLog{"delete x"}));
 }
 
-TEST(RemoveItem, DeletesTheItemOnlyWhenTheNodeOwnsIt) {
+TEST(RemoveItem, DeletesTheItemItRemovesAndLeavesAStrangerAlone) {
   TLog log;
   TItemsHunk node("n", nullptr);
   auto* a = new TLoggedLine("a", nullptr, log);
@@ -346,6 +358,28 @@ TEST(Ownership, DeletingANodeDeletesItsItemsInOrder) {
   EXPECT_EQ(log, (TLog{"delete first", "delete second", "delete third"}));
 }
 
+// Rows a results document is given (a file hit, a folder entry) are its
+// own: Adopt makes it their Owner, and ClearItems or the document's end
+// deletes them.
+TEST(Ownership, AdoptedItemsBelongToTheNode) {
+  TLog log;
+  {
+    TMetaTextHunk results("Search Results", nullptr, Kind::Subject);
+    results.Adopt(std::make_unique<TLoggedLine>("first row", nullptr, log));
+    results.Adopt(std::make_unique<TMetaTextHunk>("A node", nullptr, Kind::Hint));
+    ASSERT_EQ(results.ItemCount(), 2u);
+    EXPECT_EQ(results.Items.ObjectAt(0)->Owner, &results);
+    EXPECT_EQ(results.Items.ObjectAt(1)->Owner, &results);
+    EXPECT_EQ(results.NodeItemCount(), 1u);
+    results.ClearItems();
+    EXPECT_EQ(log, (TLog{"delete first row"}));
+    EXPECT_EQ(results.ItemCount(), 0u);
+    EXPECT_EQ(results.NodeItemCount(), 0u);
+    results.Adopt(std::make_unique<TLoggedLine>("second row", nullptr, log));
+  }
+  EXPECT_EQ(log, (TLog{"delete first row", "delete second row"}));
+}
+
 TEST(Ownership, DisplayDocumentLeavesBorrowedItemsIntact) {
   TLog log;
   TMetaTextHunk tree("Tree", nullptr, Kind::Subject);
@@ -354,25 +388,24 @@ TEST(Ownership, DisplayDocumentLeavesBorrowedItemsIntact) {
   hint->AddLine(new TLoggedLine("hint line", nullptr, log));
 
   // The builder's way: borrowed items and items it made, owned by the document.
-  auto* document = new TMetaTextHunk("Document", nullptr, Kind::Subject);
-  document->Append(new TLoggedLine("made heading", document, log));
-  document->Append(tree.ItemAt(0));
-  document->Append(hint);
-  document->Append(hint->ItemAt(0));
-  document->Append(new TLoggedLine("made rule", document, log));
+  auto* document = new TDisplayDocument("Document");
+  document->AppendMade(std::make_unique<TLoggedLine>("made heading", nullptr, log));
+  document->Borrow(*tree.MaterializeItem(0));
+  document->Borrow(*hint);
+  document->BorrowFrom(*hint, 0);
+  document->AppendMade(std::make_unique<TLoggedLine>("made rule", nullptr, log));
+  EXPECT_EQ(document->ItemCount(), 5u);
+  EXPECT_EQ(document->Items.ObjectAt(0)->Owner, document);
 
-  // The builder deletes what it made, clears OwnsItems, then deletes the document.
-  for (TZEBObject* item : document->Items)
-    if (item->Owner == document) delete item;
-  EXPECT_FALSE(document->SetOwnsItems(false));
+  // Deleting the document deletes what it made and nothing it borrowed.
   delete document;
 
   EXPECT_EQ(log, (TLog{"delete made heading", "delete made rule"}));
   ASSERT_EQ(tree.ItemCount(), 2u);
-  EXPECT_EQ(tree.ItemAt(0)->Text, "tree line");
-  EXPECT_EQ(tree.ItemAt(1), hint);
+  EXPECT_EQ(tree.MaterializeItem(0)->Text, "tree line");
+  EXPECT_EQ(tree.MaterializeItem(1), hint);
   ASSERT_EQ(hint->ItemCount(), 1u);
-  EXPECT_EQ(hint->ItemAt(0)->Text, "hint line");
+  EXPECT_EQ(hint->MaterializeItem(0)->Text, "hint line");
   EXPECT_EQ(tree.FindByLine(5), hint);
 }
 

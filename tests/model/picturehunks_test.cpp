@@ -54,7 +54,7 @@ TEST(PictureHunks, HyperPngHoldsOnePictureWithRegions) {
   ASSERT_EQ(hyper->ItemCount(), 1u);
   TPNGObject* picture = hyper->Image();
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(picture, hyper->ItemAt(0));
+  EXPECT_EQ(picture, hyper->MaterializeItem(0));
   EXPECT_EQ(picture->KindCode(), Kind::PngObject);
   EXPECT_EQ(picture->Owner, hyper);
   EXPECT_EQ(picture->Text, "");
@@ -75,7 +75,7 @@ TEST(PictureHunks, HyperPngHoldsOnePictureWithRegions) {
     EXPECT_EQ(region.Top, expected[i].Top);
     EXPECT_EQ(region.Right, expected[i].Right);
     EXPECT_EQ(region.Bottom, expected[i].Bottom);
-    EXPECT_EQ(region.Target, picture->ItemAt(i));
+    EXPECT_EQ(region.Target, picture->MaterializeItem(i));
     ASSERT_NE(region.Target, nullptr);
     EXPECT_EQ(region.Target->Owner, picture);
     EXPECT_EQ(region.Target->LineNumber, targets[i]->LineNumber);
@@ -131,7 +131,7 @@ TEST(PictureHunks, RegionWithoutReadableHunkAddsNoRegion) {
   TPNGObject* picture = hyper->Image();
   ASSERT_NE(picture, nullptr);
   ASSERT_EQ(picture->Regions.size(), 1u);
-  EXPECT_EQ(picture->Regions[0].Target, picture->ItemAt(0));
+  EXPECT_EQ(picture->Regions[0].Target, picture->MaterializeItem(0));
   EXPECT_EQ(ItemTexts(*picture), std::vector<std::string>{"Good"});
 }
 
@@ -171,7 +171,7 @@ TEST(PictureHunks, InlineImagesMakeThePictureTheNode) {
   EXPECT_EQ(picture->LineCount, map->Lines());
   ExpectDataAt(bytes, picture->DataOffset, picture->DataLength, png);
   ASSERT_EQ(picture->Regions.size(), 1u);
-  EXPECT_EQ(picture->Regions[0].Target, picture->ItemAt(0));
+  EXPECT_EQ(picture->Regions[0].Target, picture->MaterializeItem(0));
   EXPECT_EQ(picture->Regions[0].Target->Text, "Spot");
 }
 
@@ -347,7 +347,7 @@ TEST(BlankHunks, ShowNoTextAndConsumeTheirLines) {
     TItemsHunk* root = RootOf(loaded);
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->ItemCount(), 2u);
-    auto* blankNode = dynamic_cast<TBlankHunk*>(root->ItemAt(0));
+    auto* blankNode = dynamic_cast<TBlankHunk*>(root->MaterializeItem(0));
     ASSERT_NE(blankNode, nullptr);
     EXPECT_EQ(blankNode->KindCode(), Kind::Blank);
     EXPECT_EQ(blankNode->GetText(), "");

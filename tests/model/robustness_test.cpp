@@ -20,6 +20,7 @@
 #include "model/loader.h"
 #include "model/pngobject.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ void Walk(const TZEBObject& object, const TZEBObject* container, TWalk& walk) {
   (void)node.HintsShownValid();
   (void)node.GetHintsShown();
   if (const auto* items = dynamic_cast<const TItemsHunk*>(&node)) {
-    for (const TZEBObject* item : items->Items) {
+    for (const TZEBObject* item : MaterializedItems(items->Items)) {
       ASSERT_NE(item, nullptr);
       Walk(*item, &node, walk);
       if (testing::Test::HasFatalFailure()) return;
@@ -130,14 +131,14 @@ void Walk(const TZEBObject& object, const TZEBObject* container, TWalk& walk) {
   if (const auto* png = dynamic_cast<const TPNGObject*>(&node)) {
     for (const TRegion& region : png->Regions) {
       ASSERT_NE(region.Target, nullptr);
-      ASSERT_NE(std::find(png->Items.begin(), png->Items.end(), region.Target), png->Items.end())
+      ASSERT_NE(png->Items.LastIndexOf(region.Target), png->Items.size())
           << "a region refers to a node that is not among the picture's items";
       walk.Texts += region.Target->Text.size();
     }
   }
   if (const auto* hyper = dynamic_cast<const THyperPNGHunk*>(&node)) {
     if (const TPNGObject* image = hyper->Image()) {
-      ASSERT_EQ(image, hyper->Items.front());
+      ASSERT_EQ(image, hyper->Items.Materialize(0));
     }
   }
   if (const auto* info = dynamic_cast<const TInfoHunk*>(&node)) {
@@ -337,7 +338,7 @@ std::vector<TFixture> Fixtures() {
 std::set<Kind> KindsOf(const TZEBObject& object) {
   std::set<Kind> kinds{object.KindCode()};
   if (const auto* items = dynamic_cast<const TItemsHunk*>(&object))
-    for (const TZEBObject* item : items->Items) kinds.merge(KindsOf(*item));
+    for (const TZEBObject* item : MaterializedItems(items->Items)) kinds.merge(KindsOf(*item));
   return kinds;
 }
 

@@ -14,6 +14,7 @@
 #include "model/metatexthunk.h"
 #include "model/search.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ class SearchTree : public ::testing::Test {
 
   // The results document of a search from the root.
   std::unique_ptr<TMetaTextHunk> Search(const std::string& phrase) {
-    auto results = MakeDocument(SearchTitle(phrase));
+    auto results = MakeResults(phrase);
     Root->Search(phrase, *results);
     return results;
   }
@@ -59,7 +60,7 @@ class SearchTree : public ::testing::Test {
 std::vector<std::string> Rows(const TItemsHunk& results) {
   std::vector<std::string> rows;
   std::string row;
-  for (const TZEBObject* item : results.Items) {
+  for (const TZEBObject* item : MaterializedItems(results.Items)) {
     row += item->KindCode() == Kind::Link ? "[" + item->Text + "]" : item->Text;
     if (item->Text == " " && item->KindCode() != Kind::Link) {
       rows.push_back(row);
@@ -87,7 +88,7 @@ TEST_F(SearchTree, RowItemsAreLinksToTheNodesOnTheWay) {
   ASSERT_EQ(results->Items.size(), 6u);
   const THunk* way[] = {Node("Outside"), Node("The gate"), Node("Where is the winch?")};
   for (int i = 0; i < 3; ++i) {
-    const TZEBObject* item = results->Items[2 * i];
+    const TZEBObject* item = results->Items.Materialize(2 * i);
     const auto* link = dynamic_cast<const TLinkHunk*>(item);
     ASSERT_NE(link, nullptr) << "item " << 2 * i << " \"" << item->Text << "\"";
     ASSERT_NE(way[i], nullptr);
@@ -97,17 +98,20 @@ TEST_F(SearchTree, RowItemsAreLinksToTheNodesOnTheWay) {
     EXPECT_EQ(link->Target(), way[i]);  // opening it finds the node again
   }
   for (int i : {1, 3}) {
-    const TZEBObject* colon = results->Items[i];
+    const TZEBObject* colon = results->Items.Materialize(i);
     EXPECT_EQ(colon->Text, ":");
     EXPECT_EQ(colon->KindCode(), Kind::Abstract);
     EXPECT_EQ(colon->Owner, nullptr);
   }
-  const TZEBObject* end = results->Items[5];
+  const TZEBObject* end = results->Items.Materialize(5);
   EXPECT_EQ(end->Text, " ");
   EXPECT_EQ(end->KindCode(), Kind::Abstract);
   EXPECT_EQ(end->EndsLine, 1);
   EXPECT_EQ(results->LineMode, LineMode::Automatic);  // put back after the row
-  EXPECT_EQ(results->OwnsItems, 1);
+  // The rows are the results' own items, freed with it: objects in its
+  // list, and no display document's borrowed ones.
+  EXPECT_EQ(dynamic_cast<const TDisplayDocument*>(results.get()), nullptr);
+  for (std::size_t i = 0; i < results->Items.size(); ++i) EXPECT_NE(results->Items.ObjectAt(i), nullptr) << i;
 }
 
 TEST_F(SearchTree, LetterCaseCountsOnlyForAToZ) {

@@ -14,6 +14,7 @@
 #include "model/metatexthunk.h"
 #include "model/texthunk.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 #include "support/treehelpers.h"
 
 namespace {
@@ -115,7 +116,7 @@ void ExpectItems(const TItemsHunk& node, const std::vector<TExpectedItem>& expec
   ASSERT_EQ(node.ItemCount(), expected.size()) << ::testing::PrintToString(ItemTexts(node));
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE(i);
-    const TZEBObject* item = node.ItemAt(i);
+    const TZEBObject* item = node.MaterializeItem(i);
     EXPECT_FALSE(item->IsNode());
     EXPECT_EQ(item->Text, expected[i].Text);
     EXPECT_EQ(item->IsRule, expected[i].IsRule);
@@ -203,8 +204,8 @@ TEST(TextHunksNestHint, DecodesWithTheRootTitleMask) {
   auto* node = dynamic_cast<TMetaTextHunk*>(RootOf(loaded)->FindByTitle("Where?"));
   ASSERT_NE(node, nullptr);
   ASSERT_EQ(ItemTexts(*node), (std::vector<std::string>{plain, "Use ", "LOOK", " here"}));
-  EXPECT_EQ(node->ItemAt(2)->UseFixedFont, 1);
-  EXPECT_EQ(node->ItemAt(3)->UseFixedFont, 0);
+  EXPECT_EQ(node->MaterializeItem(2)->UseFixedFont, 1);
+  EXPECT_EQ(node->MaterializeItem(3)->UseFixedFont, 0);
 }
 
 TEST(TextHunksNestHint, NestedHunkStandsAtItsPlace) {
@@ -285,9 +286,9 @@ TEST(TextHunksPlain, LinesStayUndecodedAndCarryMarkup) {
     ASSERT_NO_FATAL_FAILURE(ExpectItems(*node, {{"Plain words here.", 0, 1}, {"Use # for a hash", 0, 0}, {"one", 0, 1}, {"two  spaced", 0, 1}}));
     // "#w-" made every later line a fixed line that never breaks.
     EXPECT_EQ(node->LineMode, LineMode::EveryLineEnds);
-    EXPECT_EQ(node->ItemAt(1)->Wraps, 1);
-    EXPECT_EQ(node->ItemAt(2)->Wraps, 0);
-    EXPECT_EQ(node->ItemAt(3)->Wraps, 0);
+    EXPECT_EQ(node->MaterializeItem(1)->Wraps, 1);
+    EXPECT_EQ(node->MaterializeItem(2)->Wraps, 0);
+    EXPECT_EQ(node->MaterializeItem(3)->Wraps, 0);
   }
 }
 
@@ -326,7 +327,7 @@ TEST(TextHunksText, FlagsSetTheModesOfEveryLine) {
     EXPECT_EQ(node->LineMode, LineMode::EveryLineEnds);
     EXPECT_EQ(node->BreakMode, (flags & 2) ? BreakMode::Never : BreakMode::Default);
     EXPECT_EQ(node->FontMode, (flags & 1) ? FontMode::Fixed : FontMode::Default);
-    for (const TZEBObject* item : node->Items) {
+    for (const TZEBObject* item : MaterializedItems(node->Items)) {
       EXPECT_EQ(item->EndsLine, 1);
       EXPECT_EQ(item->UseFixedFont, (flags & 1) ? 1 : 0);
       EXPECT_EQ(item->Wraps, (flags & 2) ? 0 : 1);
@@ -434,7 +435,7 @@ TEST(TextHunksUnknown, KeepsItsPlaceAndItsLinesAreSkipped) {
     TItemsHunk* root = RootOf(loaded);
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(ItemTexts(*root), (std::vector<std::string>{"Before", "Odd one", "After"}));
-    const TZEBObject* unknown = root->ItemAt(1);
+    const TZEBObject* unknown = root->MaterializeItem(1);
     EXPECT_EQ(unknown->KindCode(), Kind::Unknown);
     EXPECT_TRUE(unknown->IsNode());
     EXPECT_EQ(dynamic_cast<const TItemsHunk*>(unknown), nullptr);

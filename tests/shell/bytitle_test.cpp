@@ -17,6 +17,7 @@
 #include "downloader/fileinfo.h"
 #include "model/itemshunk.h"
 #include "shell/mainfixture.h"
+#include "support/itemobjects.h"
 #include "support/platform.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 // The titles the window lists, in order.
 std::vector<std::string> Listed(const TVerboseForm& form) {
   std::vector<std::string> titles;
-  for (const TZEBObject* item : form.Node()->Items) titles.push_back(item->GetText());
+  for (const TZEBObject* item : MaterializedItems(form.Node()->Items)) titles.push_back(item->GetText());
   return titles;
 }
 

@@ -31,6 +31,7 @@
 #include "model/itemshunk.h"
 #include "model/metatexthunk.h"
 #include "shell/mainfixture.h"
+#include "support/itemobjects.h"
 #include "support/pdftext.h"
 
 namespace {
@@ -187,9 +188,9 @@ TEST_F(MainWindowTest, FindAsksForAPhraseAndShowsTheResultsWindow) {
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->Text, "Search Results for \"LEVER\"");
   ASSERT_FALSE(results->Items.empty());
-  EXPECT_NE(results->Items.front()->Text, " ");
+  EXPECT_NE(results->Items.Materialize(0)->Text, " ");
   bool linksToQuestion = false;
-  for (const TZEBObject* item : results->Items) linksToQuestion |= item->Text == "How do I open the gate?";
+  for (const TZEBObject* item : MaterializedItems(results->Items)) linksToQuestion |= item->Text == "How do I open the gate?";
   EXPECT_TRUE(linksToQuestion);
 }
 

@@ -15,8 +15,9 @@
 #include "model/objectopener.h"
 #include "model/itemshunk.h"
 #include "shell/main.h"
-#include "support/scripteddialogs.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
+#include "support/scripteddialogs.h"
 
 namespace {
 std::string ReadFile(const std::string& path) {
@@ -32,7 +33,7 @@ void OpenEveryNode(TObjectOpener& opener, TZEBObject& node, int& opened) {
   static_cast<THunk&>(node).Open(opener);
   ++opened;
   if (auto* items = dynamic_cast<TItemsHunk*>(&node))
-    for (TZEBObject* item : items->Items) OpenEveryNode(opener, *item, opened);
+    for (TZEBObject* item : MaterializedItems(items->Items)) OpenEveryNode(opener, *item, opened);
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "shell/abortbox.h"
 #include "shell/findallfiles.h"
 #include "shell/mainfixture.h"
+#include "support/itemobjects.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class FindAll : public MainWindowTest {
   // The rows of the results window.
   static std::vector<std::string> Rows(const TStringForm& form) {
     std::vector<std::string> rows;
-    for (const TZEBObject* item : form.Node()->Items) rows.push_back(item->Text);
+    for (const TZEBObject* item : MaterializedItems(form.Node()->Items)) rows.push_back(item->Text);
     return rows;
   }
 
@@ -62,7 +63,7 @@ TEST_F(FindAll, RowsNameGameSubjectAndQuestionAndOpenTheirFileAndWindow) {
             "Searched 2 hint files; 1 file that could not be read was skipped.");
 
   // The second row: its file opens, then the question's window.
-  results->Node()->Items[1]->Open(Main->Context());
+  results->Node()->Items.Materialize(1)->Open(Main->Context());
   Settle();
   EXPECT_EQ(main.CurrentFile(), (Files.Path() / "moon.zeb").string());
   THunk* question = FileNode("How do I open the gate?");
@@ -74,7 +75,7 @@ TEST_F(FindAll, RowsNameGameSubjectAndQuestionAndOpenTheirFileAndWindow) {
   EXPECT_TRUE(main.WindowArea()->subWindowList().contains(results->SubWindow()));
 
   // The first row replaces the open file.
-  results->Node()->Items[0]->Open(Main->Context());
+  results->Node()->Items.Materialize(0)->Open(Main->Context());
   Settle();
   EXPECT_EQ(main.CurrentFile(), (Files.Path() / "CASTLE.ZEB").string());
   EXPECT_TRUE(WindowOpen(FileNode("How do I open the gate?")));
@@ -94,7 +95,7 @@ TEST_F(FindAll, NothingFoundSaysSoAndAFileGoneSinceShowsTheLoadersMessage) {
   ASSERT_NE(results, nullptr);
   ASSERT_EQ(Rows(*results).size(), 2u);
   std::filesystem::remove(Files.Path() / "CASTLE.ZEB");
-  results->Node()->Items[0]->Open(Main->Context());
+  results->Node()->Items.Materialize(0)->Open(Main->Context());
   Settle();
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0].Caption, "Error");

@@ -250,11 +250,11 @@ TEST_F(MainWindowTest, CreditsEntryOnlyForVersions95aAnd96aWithDisplayInfo) {
     ASSERT_EQ(root->ItemCount(), itemsInFile + (c.Entry ? 2 : 0));
     if (!c.Entry) continue;
 
-    const TZEBObject* blank = root->ItemAt(itemsInFile);
+    const TZEBObject* blank = root->MaterializeItem(itemsInFile);
     EXPECT_EQ(blank->KindCode(), Kind::Blank);
     EXPECT_TRUE(blank->IsNode());
     EXPECT_EQ(blank->Text, " ");
-    const auto* credits = dynamic_cast<const TItemsHunk*>(root->ItemAt(itemsInFile + 1));
+    const auto* credits = dynamic_cast<const TItemsHunk*>(root->MaterializeItem(itemsInFile + 1));
     ASSERT_NE(credits, nullptr);
     EXPECT_EQ(credits->KindCode(), Kind::Info);
     EXPECT_EQ(credits->Text, "Credits and File Information");
@@ -265,8 +265,8 @@ TEST_F(MainWindowTest, CreditsEntryOnlyForVersions95aAnd96aWithDisplayInfo) {
     ASSERT_EQ(credits->ItemCount(), info->ItemCount());
     ASSERT_GT(info->ItemCount(), 3u);
     for (std::size_t i = 0; i < info->ItemCount(); ++i) {
-      const TZEBObject* copy = credits->ItemAt(i);
-      const TZEBObject* line = info->ItemAt(i);
+      const TZEBObject* copy = credits->MaterializeItem(i);
+      const TZEBObject* line = info->MaterializeItem(i);
       SCOPED_TRACE(line->Text);
       EXPECT_NE(copy, line);  // copies, not the same lines
       EXPECT_EQ(copy->Text, line->Text);

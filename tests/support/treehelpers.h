@@ -13,6 +13,7 @@
 #include "model/itemshunk.h"
 #include "model/loader.h"
 #include "support/fixtures.h"
+#include "support/itemobjects.h"
 
 // Builds and loads the file, expecting it to load; returns its bytes.
 inline std::string LoadOk(THintFileWriter& writer, TLoaded& loaded, bool inlineImages = false) {
@@ -40,17 +41,17 @@ inline TItemsHunk* NewerRoot(const TLoaded& loaded) {
 // Item `index` of a node as a T, or none (also past the end).
 template <class T = TItemsHunk>
 T* ItemAs(const TItemsHunk& node, std::size_t index) {
-  return index < node.ItemCount() ? dynamic_cast<T*>(node.ItemAt(index)) : nullptr;
+  return index < node.ItemCount() ? dynamic_cast<T*>(node.MaterializeItem(index)) : nullptr;
 }
 
 inline std::vector<std::string> ItemTexts(const TItemsHunk& node) {
   std::vector<std::string> texts;
-  for (const TZEBObject* item : node.Items) texts.push_back(item->Text);
+  for (const TZEBObject* item : MaterializedItems(node.Items)) texts.push_back(item->Text);
   return texts;
 }
 
 // The line number of a node among the items, or -1 when there is none there.
 inline std::int32_t ItemLine(const TItemsHunk& node, std::size_t index) {
-  const auto* hunk = index < node.ItemCount() ? dynamic_cast<const THunk*>(node.ItemAt(index)) : nullptr;
+  const auto* hunk = index < node.ItemCount() ? dynamic_cast<const THunk*>(node.MaterializeItem(index)) : nullptr;
   return hunk != nullptr ? hunk->LineNumber : -1;
 }

@@ -134,7 +134,7 @@ void ExpectSameObject(const json& j, const TZEBObject& object, const std::string
     EXPECT_EQ(j.at("modes"), json({items->LineMode, items->BreakMode, items->FontMode}));
     ASSERT_EQ(j.at("items").size(), items->Items.size());
     for (std::size_t i = 0; i < items->Items.size(); ++i)
-      ExpectSameObject(j["items"][i], *items->Items[i], where + "/" + std::to_string(i));
+      ExpectSameObject(j["items"][i], *items->Items.Materialize(i), where + "/" + std::to_string(i));
   } else {
     EXPECT_FALSE(j.contains("items"));
   }
@@ -152,7 +152,7 @@ void ExpectSameObject(const json& j, const TZEBObject& object, const std::string
     json regions = json::array();
     for (const TRegion& region : png->Regions) {
       std::size_t index = 0;
-      while (index < png->Items.size() && png->Items[index] != region.Target) ++index;
+      while (index < png->Items.size() && png->Items.Materialize(index) != region.Target) ++index;
       regions.push_back({region.Left, region.Top, region.Right, region.Bottom, index});
     }
     EXPECT_EQ(j.at("regions"), regions);
