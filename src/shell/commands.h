@@ -41,6 +41,8 @@ struct TCommand {
   TEnabledWhen Enabled = TEnabledWhen::Always;
   TMenuPlace Place{};
   TToolButton Button{};
+  // A key of the desktop's own habits, beside the one above (Ctrl+Q for Exit).
+  QKeySequence AlsoKey{};
 };
 
 // In menu order.

@@ -154,7 +154,10 @@ void TZEBMain::BuildMenus() {
     }
     auto* action = new QAction(command.Caption, this);
     action->setObjectName(command.Name);
-    action->setShortcut(command.Shortcut);
+    QList<QKeySequence> keys;
+    for (const QKeySequence& key : {command.Shortcut, command.AlsoKey})
+      if (!key.isEmpty()) keys.push_back(key);
+    action->setShortcuts(keys);
     action->setStatusTip(command.Hint);
     connect(action, &QAction::triggered, this, [this, &command] { command.Run(*this); });
     menu->addAction(action);

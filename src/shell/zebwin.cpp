@@ -13,10 +13,12 @@
 
 namespace {
 constexpr const char* Usage =
-    "Usage: zebwin [FILE] [/UPDATE]\n"
+    "Usage: zebwin [FILE] [/HELP] [/VERBOSE] [/UPDATE]\n"
     "Reads ZEB hint files: graded hints for computer games, one hint at a time.\n"
     "\n"
     "  FILE       the hint file to open\n"
+    "  /HELP      open the help file at start\n"
+    "  /VERBOSE   open the list of hint files by title at start\n"
     "  /UPDATE    open the Download New Hints dialog at start\n"
     "  --help     show this help\n"
     "  --version  show the version\n"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QProcess>
 #include <QTest>
 
 #include "shell/commandline.h"
@@ -122,4 +123,16 @@ TEST_F(CommandLineTest, HelpSwitchWithoutAHelpFileReportsIt) {
   ASSERT_EQ(Dialogs.Asked.size(), 1u);
   EXPECT_EQ(Dialogs.Asked[0].Text, "Unable to locate help file.");
   EXPECT_EQ(Dialogs.Asked[0].Caption, "Error");
+}
+
+// --help is answered without a display and names every switch the command
+// line takes, and the file argument.
+TEST(ProgramHelp, ListsEverySwitchAndTheFile) {
+  QProcess program;
+  program.start(QString(ZEB_BUILD_DIR) + "/src/shell/zebwin", {"--help"});
+  ASSERT_TRUE(program.waitForFinished(30000));
+  EXPECT_EQ(program.exitCode(), 0);
+  const QString usage = QString::fromLocal8Bit(program.readAllStandardOutput());
+  for (const char* argument : {"FILE", "/HELP", "/VERBOSE", "/UPDATE", "--version"})
+    EXPECT_TRUE(usage.contains(argument)) << argument << " is missing from:\n" << usage.toStdString();
 }

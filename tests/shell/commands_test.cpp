@@ -559,3 +559,15 @@ TEST_F(MainWindowTest, WindowCommandsActOnTheActiveHintWindow) {
   main.WindowsPrintClick();
   EXPECT_TRUE(Dialogs.Asked.empty());
 }
+
+// Ctrl+Q, the desktop's key for leaving a program, exits beside File > Exit;
+// the menu item shows it.
+TEST_F(MainWindowTest, CtrlQExits) {
+  TZEBMain& main = StartShown();
+  main.OpenHintFile(SaveGame());  // the keys go to the window in front
+  Settle();
+  EXPECT_TRUE(main.Action("FileExit")->shortcuts().contains(QKeySequence("Ctrl+Q")));
+  EXPECT_EQ(main.Action("FileExit")->shortcut(), QKeySequence("Ctrl+Q"));
+  Press(Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(main.isVisible()) << "Ctrl+Q left the main window open";
+}
