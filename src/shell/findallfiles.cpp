@@ -22,9 +22,9 @@ std::unique_ptr<TMetaTextHunk> AllFilesResults(const std::vector<TFileSearch>& s
   auto results = MakeResults(phrase);
   for (const TFileSearch& file : searched) {
     for (const TSearchRow& row : file.Rows) {
-      // Titles only, as the search within a file shows them.
+      // Titles only, joined as the search within a file joins them.
       std::string text = file.Title;
-      for (const std::string& title : row.Titles) text += ": " + title;
+      for (const std::string& title : row.Titles) text += " : " + title;
       auto hit = std::make_unique<TFileHit>(text, file.Path, row.Lines.empty() ? 0 : row.Lines.back());
       hit->EndsLine = 1;
       results->Adopt(std::move(hit));

@@ -1,6 +1,6 @@
 #pragma once
 // Find in All Hint Files: the results of a search across the hint files of
-// a folder, as a document of rows "Game title: subject: question", each a
+// a folder, as a document of rows "Game title : subject : question", each a
 // link that opens its file and the window of the node it names.
 
 #include <cstdint>

@@ -57,8 +57,8 @@ TEST_F(FindAll, RowsNameGameSubjectAndQuestionAndOpenTheirFileAndWindow) {
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->windowTitle(), "Search Results for \"LEVER\"");
   // Titles only: no hint text in the rows.
-  EXPECT_EQ(Rows(*results), (std::vector<std::string>{"The Castle: Chapter One: How do I open the gate?",
-                                                      "Moonfall: Chapter One: How do I open the gate?"}));
+  EXPECT_EQ(Rows(*results), (std::vector<std::string>{"The Castle : Chapter One : How do I open the gate?",
+                                                      "Moonfall : Chapter One : How do I open the gate?"}));
   EXPECT_EQ(main.statusBar()->currentMessage(),
             "Searched 2 hint files; 1 file that could not be read was skipped.");
 
@@ -134,7 +134,7 @@ TEST_F(FindAll, SearchesTheFolderOfTheByTitleWindow) {
   main.FileFindAllClick();
   TStringForm* results = ActiveForm(main);
   ASSERT_NE(results, nullptr);
-  EXPECT_EQ(Rows(*results), (std::vector<std::string>{"Lighthouse: Chapter One: How do I open the gate?"}));
+  EXPECT_EQ(Rows(*results), (std::vector<std::string>{"Lighthouse : Chapter One : How do I open the gate?"}));
 }
 
 TEST_F(FindAll, CancelStopsTheSearchAndShowsNoResults) {
