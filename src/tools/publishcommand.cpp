@@ -42,6 +42,14 @@ std::string ListDate(const fs::path& file) {
   return text;
 }
 
+// The address of OUT/files/ when OUT is served at baseUrl. A URL that
+// already ends in "files/" or "files" names that folder itself, as scripts
+// written for the older form of --base-url give it.
+std::string ArchiveFolderUrl(std::string baseUrl) {
+  if (baseUrl.back() != '/') baseUrl += '/';
+  return baseUrl.ends_with("/files/") ? baseUrl : baseUrl + "files/";
+}
+
 // The name of a hint file's archive under files/.
 std::string ArchiveName(const fs::path& file) { return file.stem().string() + ".zip"; }
 
@@ -121,10 +129,7 @@ int PublishCommand(const TArgs& args, std::ostream& out, std::ostream& err) {
   }
   if (folders.size() != 2 || baseUrl.empty()) return UsageError(err, "publish takes DIR OUT --base-url URL [--html]");
   if (const int refused = CheckBaseUrl(baseUrl, err)) return refused;
-  if (baseUrl.back() != '/') baseUrl += '/';
-  // The URL names where OUT is served; one that ends in files/ already
-  // names the archives' folder (as publish once took it).
-  const std::string filesUrl = baseUrl.ends_with("/files/") ? baseUrl : baseUrl + "files/";
+  const std::string filesUrl = ArchiveFolderUrl(baseUrl);
   const fs::path source = folders[0];
   const fs::path target = folders[1];
 
@@ -149,6 +154,7 @@ int PublishCommand(const TArgs& args, std::ostream& out, std::ostream& err) {
   fs::create_directories(target / "files", error);
   if (html) fs::create_directories(target / "hints", error);
   std::string list;
+  std::string firstFurl;
   TCatalog catalog;
   for (const fs::path& file : files) {
     const std::string archiveName = ArchiveName(file);
@@ -164,8 +170,9 @@ int PublishCommand(const TArgs& args, std::ostream& out, std::ostream& err) {
     // date later than the file's own would never let a downloaded copy
     // count as current.
     const std::string date = ParseListDate(info.Date).Date != NoDate() ? info.Date : ListDate(file);
-    list += "<FILE><FTITLE>" + MarkupValue(title) + "</FTITLE><FURL>" + filesUrl + UrlPathSegment(archiveName) +
-            "</FURL><FNAME>" + MarkupValue(file.filename().string()) + "</FNAME><FDATE>" + MarkupValue(date) +
+    const std::string furl = filesUrl + UrlPathSegment(archiveName);
+    if (firstFurl.empty()) firstFurl = furl;
+    list += "<FILE><FTITLE>" + MarkupValue(title) + "</FTITLE><FURL>" + furl + "</FURL><FNAME>" + MarkupValue(file.filename().string()) + "</FNAME><FDATE>" + MarkupValue(date) +
             "</FDATE><FSIZE>" + std::to_string(fs::file_size(archive)) + "</FSIZE></FILE>\r\n";
     if (html) {
       if (const int status = WritePage(file, target / "hints" / WebPageName(file.filename().string()), err))
@@ -182,5 +189,8 @@ int PublishCommand(const TArgs& args, std::ostream& out, std::ostream& err) {
     err << "zebtool: " << failure << "\n";
     return ExitCode::CannotCreate;
   }
+  // One address to try in a browser: a wrong --base-url shows at once,
+  // not as a failed download on a reader.
+  if (!firstFurl.empty()) out << "First archive address: " << firstFurl << "\n";
   return ExitCode::Ok;
 }

@@ -179,7 +179,7 @@ TEST_F(ZebtoolPublish, ALinkInALoopIsSkippedAndNamed) {
   const TRun run = Publish("http://127.0.0.1/");
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err, "zebtool: skipped " + (Source / "LOOP.ZEB").string() + ": Too many levels of symbolic links\n");
-  EXPECT_EQ(run.Out, "CASTLE.ZEB\tThe Castle\n");
+  EXPECT_EQ(run.Out, "CASTLE.ZEB\tThe Castle\nFirst archive address: http://127.0.0.1/files/CASTLE.zip\n");
   const std::string list = ReadFile(Out / "cgi-bin" / "update.cgi");
   EXPECT_NE(list.find("<FNAME>CASTLE.ZEB</FNAME>"), std::string::npos) << list;
   EXPECT_EQ(list.find("LOOP"), std::string::npos) << list;
@@ -253,6 +253,51 @@ TEST_F(ZebtoolPublish, LinksCarryTheNamesOwnBytes) {
     SCOPED_TRACE(name);
     EXPECT_NE(download.Out.find(name + ": downloaded\n"), std::string::npos) << download.Out;
     EXPECT_EQ(ReadFile(home.Path() / "hints" / name), ReadFile(Source / name));
+  }
+}
+
+// --base-url is where OUT itself is served, at a site's root or in a folder
+// of it; a URL that ends in "files" or "files/" names OUT/files/ as before.
+// Every address of the list answers, the first is printed, and the reader's
+// engine downloads the file by the list from Python's web server.
+TEST_F(ZebtoolPublish, BaseUrlIsWhereOutIsServed) {
+  TStaticWebServer atRoot(Out.string());
+  TStaticWebServer inFolder(Root.Path().string());  // OUT is its folder site/
+  ASSERT_TRUE(atRoot.Ready && inFolder.Ready) << "python3 -m http.server did not start";
+  const struct {
+    const TStaticWebServer& Server;
+    std::string Path;    // after the host in --base-url
+    std::string Served;  // where OUT is served, after the host
+  } cases[] = {
+      {atRoot, "", "/"},
+      {atRoot, "/", "/"},
+      {atRoot, "/files", "/"},
+      {atRoot, "/files/", "/"},
+      {inFolder, "/site", "/site/"},
+      {inFolder, "/site/", "/site/"},
+      {inFolder, "/site/files/", "/site/"},
+  };
+  for (const auto& c : cases) {
+    const std::string host = "http://" + c.Server.Host();
+    SCOPED_TRACE(host + c.Path);
+    fs::remove_all(Out);
+    const TRun run = Publish(host + c.Path);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::string furl = host + c.Served + "files/CASTLE.zip";
+    EXPECT_NE(run.Out.find("First archive address: " + furl + "\n"), std::string::npos) << run.Out;
+    const std::string list = ReadFile(Out / "cgi-bin" / "update.cgi");
+    EXPECT_NE(list.find("<FURL>" + furl + "</FURL>"), std::string::npos) << list;
+    EXPECT_EQ(Get(furl).Status, 200);
+
+    TTempDir home;
+    const std::string inHome = "ZEBWIN_HOME=" + Quote(home.Path().string()) + " ";
+    const std::string server = c.Server.Host() + c.Served.substr(0, c.Served.size() - 1);
+    const TRun update = RunTool(Tool, "update --server " + Quote(server), Root.Path(), inHome);
+    ASSERT_EQ(update.Status, 0) << update.Err;
+    const TRun download = RunTool(Tool, "download CASTLE.ZEB", Root.Path(), inHome);
+    EXPECT_EQ(download.Status, 0) << download.Err;
+    EXPECT_EQ(download.Out, "CASTLE.ZEB: downloaded\n");
+    EXPECT_EQ(ReadFile(home.Path() / "hints" / "CASTLE.ZEB"), ReadFile(Source / "CASTLE.ZEB"));
   }
 }
 
