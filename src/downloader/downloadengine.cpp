@@ -360,7 +360,11 @@ TDownloadEngine::TOutcome TDownloadEngine::Unpack(TFileRecord& record, const std
       case TZipError::TKind::Archive:
         break;
     }
-    return Failed(CancelRequested ? TFailure::Cancelled : TFailure::Archive, ReportZipError(name, &message, form));
+    if (CancelRequested) return Failed(TFailure::Cancelled, ReportZipError(name, &message, form));
+    // A damaged archive is named: the title alone does not say which file
+    // to look at or fetch again.
+    const std::string damaged = "the archive " + ShownValue(archiveName) + ": " + message;
+    return Failed(TFailure::Archive, ReportZipError(name, &damaged, form));
   }
   if (CancelRequested) return Cancelled();
   record.HaveCurrent = true;

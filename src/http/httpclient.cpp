@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <ostream>
+#include <system_error>
 
 #include <curl/curl.h>
 
@@ -167,6 +168,48 @@ std::string ReasonForMessages(std::string reason) {
     reason += "...";
   }
   return reason;
+}
+
+// The host and the port a connection to the URL goes to, the port the
+// scheme's own when the URL names none.
+struct TEndpoint {
+  std::string Host;
+  std::string Port;
+};
+
+TEndpoint Endpoint(const std::string& text) {
+  TEndpoint endpoint;
+  CURLU* url = curl_url();
+  if (url == nullptr) return endpoint;
+  if (curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
+    endpoint.Host = UrlPart(url, CURLUPART_HOST);
+    char* port = nullptr;
+    if (curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK && port != nullptr) {
+      endpoint.Port = port;
+      curl_free(port);
+    }
+  }
+  curl_url_cleanup(url);
+  if (endpoint.Host.empty()) endpoint.Host = HostPart(text);
+  return endpoint;
+}
+
+// Why a connection was not made, from the system's error number; the
+// library's own text when the system gave none.
+std::string ConnectFailure(int osError, const char* libraryText) {
+  if (osError != 0) {
+    const std::error_condition condition = std::system_category().default_error_condition(osError);
+    if (condition == std::errc::connection_refused) return "connection refused";
+    if (condition == std::errc::timed_out) return "no answer in time";
+    if (condition == std::errc::network_unreachable) return "the network cannot be reached";
+    if (condition == std::errc::host_unreachable) return "the host cannot be reached";
+    std::string text = std::system_category().message(osError);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    while (!text.empty() && (text.back() == '.' || std::isspace(static_cast<unsigned char>(text.back()))))
+      text.pop_back();
+    if (!text.empty()) return ReasonForMessages(text);
+  }
+  return libraryText[0] != '\0' ? ReasonForMessages(libraryText) : std::string("no connection was made");
 }
 }  // namespace
 
@@ -396,12 +439,24 @@ std::string THttpCli::FailureOf(const TTransfer& t) {
   switch (t.Result) {
     case CURLE_OK:
       return std::string();
+    // No connection came about, so there is no reply: the reason says
+    // which step failed, where, and why.
     case CURLE_COULDNT_RESOLVE_HOST:
-      return fail(502, "Unknown host " + host);
+      return fail(502, "could not find the address of " + Endpoint(URL).Host + " (the name lookup failed)");
     case CURLE_COULDNT_RESOLVE_PROXY:
-      return fail(502, "Unknown proxy server " + Proxy);
-    case CURLE_COULDNT_CONNECT:
-      return fail(503, "Could not connect to " + (Proxy.empty() ? host : Proxy + ":" + ProxyPort));
+      return fail(502, "could not find the address of the proxy server " + Proxy + " (the name lookup failed)");
+    case CURLE_COULDNT_CONNECT: {
+      long osError = 0;
+      curl_easy_getinfo(t.Easy, CURLINFO_OS_ERRNO, &osError);
+      const std::string why = ConnectFailure(static_cast<int>(osError), t.ErrorText);
+      if (!Proxy.empty()) {
+        const TEndpoint proxy = Endpoint("http://" + Proxy + (ProxyPort.empty() ? "" : ":" + ProxyPort) + "/");
+        return fail(503, "could not connect to the proxy server " + proxy.Host + " port " + proxy.Port + " (" +
+                             why + ")");
+      }
+      const TEndpoint server = Endpoint(URL);
+      return fail(503, "could not connect to " + server.Host + " port " + server.Port + " (" + why + ")");
+    }
     case CURLE_OPERATION_TIMEDOUT:
       // An answer that began, then slowed to a trickle, or none at all.
       if (!t.StatusLine.empty())
@@ -412,8 +467,14 @@ std::string THttpCli::FailureOf(const TTransfer& t) {
     case CURLE_TOO_MANY_REDIRECTS:
       return fail(508, "Too many redirects");
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CONNECT_ERROR:
-      return fail(495, "The secure connection to " + host + " could not be verified");
+    case CURLE_SSL_CONNECT_ERROR: {
+      const TEndpoint server = Endpoint(URL);
+      const std::string step = t.Result == CURLE_PEER_FAILED_VERIFICATION ? "the server's certificate was not accepted"
+                                                                          : "the TLS handshake failed";
+      const std::string detail = t.ErrorText[0] != '\0' ? ": " + ReasonForMessages(t.ErrorText) : std::string();
+      return fail(495, "could not make a secure connection to " + server.Host + " port " + server.Port + " (" +
+                           step + detail + ")");
+    }
     case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:

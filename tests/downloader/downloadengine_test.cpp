@@ -78,6 +78,14 @@ TEST_F(DownloadEngine, TheListReplacesTheOldOneOnlyWhenItArrivedWhole) {
     EXPECT_EQ(FileBytes(ListPath()), before);
     EXPECT_EQ(FolderNames(Home.Path()), std::vector<std::string>{"zebinet.dat"}) << "no partial list is left";
   }
+  // The server that is not there: no reply came, and the message says so.
+  const std::string port = Options.UpdateServer.substr(Options.UpdateServer.find(':') + 1);
+  EXPECT_EQ(Statuses.back(), "An error occurred while downloading the list of available hint files (HTTP error "
+                             "503: could not connect to 127.0.0.1 port " + port +
+                                 " (connection refused)).  Check your Internet connection, try your download "
+                                 "again, and if you continue to receive this error, e-mail " +
+                                 std::string(ProductSupportEmail) +
+                                 " with a description of the error and the steps that caused it.");
 
   // A list that arrives whole replaces the old one.
   const std::string list = "<FILE><FTITLE>Moonfall</FTITLE><FNAME>MOONFALL.ZEB</FNAME></FILE>\r\n";

@@ -94,7 +94,10 @@ TEST_F(Unpacking, EveryFailedExtractionRemovesTheArchive) {
   Server.Serve("offer.zip", "this is no archive");
   TFileRecord record = Record("MOONFALL.ZEB");
   EXPECT_EQ(Engine.DownloadOneFile(record, false), TDownloadEngine::TOutcome::Failed);
-  EXPECT_NE(Asked().find("An error occurred while uncompressing Moonfall hints (ZIP error: "), std::string::npos);
+  const std::string damaged = Asked();
+  EXPECT_NE(damaged.find("An error occurred while uncompressing Moonfall hints (ZIP error: the archive offer.zip: "),
+            std::string::npos)
+      << damaged;
   EXPECT_EQ(FolderNames(Hints.Path()), std::vector<std::string>{"MOONFALL.ZEB"});
 }
 

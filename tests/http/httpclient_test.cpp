@@ -117,11 +117,20 @@ TEST(HttpClient, FailuresCarryAStatusCodeAndAReasonPhrase) {
     std::string Reason;  // a part of it
   };
   const int closed = FreePort();
+  // A plain web server that answers a TLS greeting with an HTTP error.
+  TStaticWebServer plain(server.Folder().Path().string());
+  ASSERT_TRUE(plain.Ready) << "python3 -m http.server did not start";
   const TCase cases[] = {
       {server.Url("/status/404"), 404, "Test Reason 404"},
       {server.Url("/status/500"), 500, "Test Reason 500"},
       {server.Url("/files/missing.zip"), 404, "File not found"},
-      {"http://127.0.0.1:" + std::to_string(closed) + "/x", 503, "Could not connect to 127.0.0.1"},
+      // No reply at all: the reason says which step failed, where and why.
+      {"http://127.0.0.1:" + std::to_string(closed) + "/x", 503,
+       "could not connect to 127.0.0.1 port " + std::to_string(closed) + " (connection refused)"},
+      {"http://no-such-host.invalid/x", 502, "could not find the address of no-such-host.invalid (the name lookup failed)"},
+      {"https://" + plain.Host() + "/x", 495,
+       "could not make a secure connection to 127.0.0.1 port " + std::to_string(plain.Port) +
+           " (the TLS handshake failed: "},
       {server.Url("/drop"), 502, "closed before the document was complete"},
       {"ftp://127.0.0.1/x", 500, "ftp"},
   };
@@ -137,6 +146,14 @@ TEST(HttpClient, FailuresCarryAStatusCodeAndAReasonPhrase) {
       EXPECT_EQ(result.Begins, 0) << "an error page is no document";
     }
   }
+  // A proxy that is not there is named as the proxy, not as the server.
+  THttpCli http;
+  http.Proxy = "127.0.0.1";
+  http.ProxyPort = std::to_string(closed);
+  const TResult viaProxy = Fetch(http, server.Url("/x"));
+  EXPECT_EQ(viaProxy.Status, 503);
+  EXPECT_EQ(viaProxy.Reason,
+            "could not connect to the proxy server 127.0.0.1 port " + std::to_string(closed) + " (connection refused)");
 }
 
 TEST(HttpClient, RedirectsAreFollowedAndTheBodyIsLimited) {
