@@ -119,6 +119,14 @@ void TVerboseForm::ListFolder(const std::string& folder) {
     entry->Wraps = 1;
     document->Adopt(std::move(entry));
   }
+  // An empty window would not say whether the scan found nothing or never
+  // ran; a folder that could not be read says so in its own box below.
+  const bool unreadable = error && error != std::errc::no_such_file_or_directory;
+  if (document->ItemCount() == 0 && cancel == 0 && !unreadable) {
+    auto line = std::make_unique<THunkLine>(NoFilesText(folder).toStdString(), nullptr);
+    line->EndsLine = 1;
+    document->Adopt(std::move(line));
+  }
 
   control->SetShownCount(static_cast<int>(document->ItemCount()));
   control->WrapText();
@@ -126,15 +134,23 @@ void TVerboseForm::ListFolder(const std::string& folder) {
   if (progress && cancel == 0) progress->Finish();
   control->PaintSuspended = false;
   control->update();
-  // A folder that is not there lists nothing, as an empty one does; one
+  // A folder that is not there holds no hint files, as an empty one; one
   // that is there but cannot be read is no empty folder.
-  if (error && error != std::errc::no_such_file_or_directory)
+  if (unreadable)
     Dialogs().Message(this, "Error", FolderErrorText(folder, error), TDialogs::TIcon::Stop);
 }
 
 QString FolderErrorText(const std::string& folder, const std::error_code& error) {
   return "The folder " + QString::fromStdString(folder) + " cannot be read: " + QString::fromStdString(error.message()) +
          ".";
+}
+
+QString NoFilesText(const std::string& folder) {
+  std::string path = folder;
+  // The folder as the user names it: a trailing "/" goes, unless it is all
+  // of a root ("/", "C:/").
+  while (path.size() > 1 && path.back() == '/' && path[path.size() - 2] != ':') path.pop_back();
+  return "There are no hint files in " + QString::fromStdString(path) + ".";
 }
 
 TVerboseForm* ShowVerboseWindow(TDisplayContext& context, const std::string& folder) {

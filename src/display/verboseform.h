@@ -46,5 +46,8 @@ class TVerboseForm : public THintForm {
 // The message for a folder of hint files that cannot be listed.
 QString FolderErrorText(const std::string& folder, const std::error_code& error);
 
+// The line the window shows when the folder holds no hint file to list.
+QString NoFilesText(const std::string& folder);
+
 // Opens the by-title window in the window area, listing the folder.
 TVerboseForm* ShowVerboseWindow(TDisplayContext& context, const std::string& folder);

@@ -131,6 +131,15 @@ QTreeWidget* TUpdateForm::MakeFileList(int dpi) {
   FileListView->header()->setSectionsClickable(true);
   connect(FileListView->header(), &QHeaderView::sectionClicked, this, &TUpdateForm::ColumnClick);
   connect(FileListView, &QTreeWidget::itemDoubleClicked, this, [this] { DownloadFocusedRow(); });
+  // Stands in place of the rows when the list holds nothing to download.
+  auto* inside = new QVBoxLayout(FileListView->viewport());
+  EmptyListText = new QLabel(FileListView->viewport());
+  EmptyListText->setObjectName("EmptyListText");
+  EmptyListText->setTextFormat(Qt::PlainText);
+  EmptyListText->setWordWrap(true);
+  EmptyListText->setAlignment(Qt::AlignCenter);
+  EmptyListText->hide();
+  inside->addWidget(EmptyListText);
   return FileListView;
 }
 
@@ -186,25 +195,39 @@ void TUpdateForm::ListAgain(bool withDefaults) {
     ShowListStatus(withDefaults);
     SearchLocalFiles();
     LoadList(false);
+    // Now that the list is known against the folder.
+    StatusText->setText(ListStatusText());
     FillFileListView();
   });
 }
 
+bool TUpdateForm::AllPresent() const {
+  return !Records.empty() &&
+         std::all_of(Records.begin(), Records.end(), [](const TFileRecord& record) { return record.HaveCurrent; });
+}
+
+QString TUpdateForm::ListStatusText() const {
+  const QFileInfo list(QString::fromStdString(ListFile));
+  if (!list.exists() || !list.isFile())
+    return "You have not yet retrieved a list of available ZEB hint files.  Press the \"Update List\" button to do "
+           "so.";
+  const QDateTime t = list.lastModified();
+  const QLocale locale;
+  const QString when = t.time() == QTime(0, 0) ? locale.toString(t.date(), QLocale::ShortFormat)
+                                               : locale.toString(t, QLocale::ShortFormat);
+  const QString retrieved = "You last retrieved a list of available ZEB files at " + when + ".  ";
+  // Nothing to select: only a newer list can offer more.
+  if (AllPresent())
+    return retrieved + "Press the \"Update List\" button to get a more current version of this list.";
+  return retrieved +
+         "Either press the \"Update List\" button to get a more current version of this list, or select the files "
+         "that you wish to download and press the \"Download\" button.";
+}
+
 void TUpdateForm::ShowListStatus(bool withDefaults) {
   const QFileInfo list(QString::fromStdString(ListFile));
-  if (list.exists() && list.isFile()) {
-    const QDateTime t = list.lastModified();
-    SinceDate = t.date().addDays(-1);
-    const QLocale locale;
-    const QString when = t.time() == QTime(0, 0) ? locale.toString(t.date(), QLocale::ShortFormat)
-                                                 : locale.toString(t, QLocale::ShortFormat);
-    StatusText->setText("You last retrieved a list of available ZEB files at " + when +
-                        ".  Either press the \"Update List\" button to get a more current version of this list, or "
-                        "select the files that you wish to download and press the \"Download\" button.");
-  } else {
-    StatusText->setText("You have not yet retrieved a list of available ZEB hint files.  Press the \"Update List\" "
-                        "button to do so.");
-  }
+  if (list.exists() && list.isFile()) SinceDate = list.lastModified().date().addDays(-1);
+  StatusText->setText(ListStatusText());
   if (withDefaults) {
     if (SinceDate.isValid()) {
       RadioButton2->setChecked(true);
@@ -278,6 +301,13 @@ void TUpdateForm::FillFileListView() {
     row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
     row->setData(0, Qt::UserRole, static_cast<qulonglong>(i));
   }
+  // Every file of the list already here and hidden: the list says so
+  // instead of standing empty.
+  const bool allHere = shown.empty() && AllPresent();
+  EmptyListText->setText(allHere ? "All " + QString::number(Records.size()) +
+                                       " hint files of the list are already in your hint-file folder."
+                                 : QString());
+  EmptyListText->setVisible(allHere);
   // Dates are never cut: the column grows to the widest, from its standard width.
   FileListView->resizeColumnToContents(UpdatedColumn);
   if (FileListView->columnWidth(UpdatedColumn) < UpdatedColumnWidth)
@@ -301,12 +331,17 @@ void TUpdateForm::ColumnClick(int column) {
 void TUpdateForm::UpdateButtonClick() {
   const TBusyRun busy(*this);
   RunAtEventEdge(this, [this] {
-    if (!LocalSearchDone) SearchLocalFiles();
+    // The folder is read again too: a file deleted from it since the
+    // dialog opened is offered again.
+    SearchLocalFiles();
     if (Engine.RetrieveList()) {
-      ShowListStatus(false);
       LoadList(true);
-      FillFileListView();
+      ShowListStatus(false);
+    } else if (LocalSearchDone) {
+      // The old list stays; only what is present may have changed.
+      LoadList(false);
     }
+    FillFileListView();
   });
 }
 

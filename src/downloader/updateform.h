@@ -50,6 +50,11 @@ class TUpdateForm : public QDialog {
   // The list file and the files on disk read again, and the rows refilled.
   void ListAgain(bool withDefaults);
   void ShowListStatus(bool withDefaults);
+  // The status line for the list file: when it was retrieved and what to do
+  // next (nothing to select when every file of the list is present).
+  QString ListStatusText() const;
+  // Whether the list names files and every one is in the hint-file folder.
+  bool AllPresent() const;
   void SearchLocalFiles();
   void LoadList(bool showNews);
   void FillFileListView();
@@ -76,6 +81,8 @@ class TUpdateForm : public QDialog {
   QPushButton* CloseButton = nullptr;
   QTreeWidget* FileListView = nullptr;
   QLabel* StatusText = nullptr;
+  // In place of the rows: why the list shows none.
+  QLabel* EmptyListText = nullptr;
 
   std::vector<TFileRecord> Records;
   TCatalog LocalCatalog;

@@ -296,7 +296,11 @@ void TZEBMain::ShowLoadError(const TLoadResult& result, const std::string& path)
       Dialogs().Message(this, "Error", NoHelpFile, TDialogs::TIcon::None);
     return;
   }
-  Dialogs().Message(this, "Error", Text(message), TDialogs::TIcon::Stop);
+  // A damaged file is named above the message: files open from the list of
+  // recent files, the by-title window and the command line, not only from
+  // a dialog that shows the name just chosen.
+  const std::string shown = result.Code == TLoadCode::BadChecksum ? path + "\n\n" + message : message;
+  Dialogs().Message(this, "Error", Text(shown), TDialogs::TIcon::Stop);
 }
 
 void TZEBMain::OpenHintFile(const std::string& givenPath) {

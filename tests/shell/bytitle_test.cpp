@@ -119,7 +119,9 @@ TEST_F(ByTitle, ChangeFolderAddsTheSeparatorAndTheFolderOutlivesTheWindow) {
   TZEBMain& main = StartWithInstallDir(empty.Path().string() + "/");
   main.FileVerboseClick();
   ASSERT_NE(main.TitlesWindow(), nullptr);
-  EXPECT_TRUE(main.TitlesWindow()->Node()->Items.empty());
+  EXPECT_EQ(Listed(*main.TitlesWindow()), (std::vector<std::string>{"There are no hint files in " +
+                                                                     empty.Path().string() + "."}));
+  EXPECT_TRUE(main.TitlesWindow()->Control()->Links().empty()) << "the line opens nothing";
 
   // Space in the list asks for a folder, as the button does.
   const std::string chosen = games.substr(0, games.size() - 1);  // without the "/"
@@ -150,14 +152,15 @@ TEST_F(ByTitle, ChangeFolderAddsTheSeparatorAndTheFolderOutlivesTheWindow) {
   EXPECT_EQ(main.TitlesWindow()->Folder(), games);
 }
 
-// A folder that is not there lists nothing, quietly, like an empty one; one
-// that cannot be read lists nothing and says why.
+// A folder that is not there says, like an empty one, that it holds no hint
+// files; one that cannot be read lists nothing and says why in a box.
 TEST_F(ByTitle, AVanishedFolderListsNothingAndAnUnreadableOneSaysWhy) {
   ZEB_POSIX_ONLY("a folder closed by its mode bits");
   TZEBMain& main = StartWithInstallDir((Files.Path() / "gone").string() + "/");
   main.FileVerboseClick();
   ASSERT_NE(main.TitlesWindow(), nullptr);
-  EXPECT_TRUE(main.TitlesWindow()->Node()->Items.empty());
+  EXPECT_EQ(Listed(*main.TitlesWindow()),
+            (std::vector<std::string>{"There are no hint files in " + (Files.Path() / "gone").string() + "."}));
   EXPECT_TRUE(Messages().empty());
   // A file named where a folder is expected.
   const std::string file = Files.Write("plain", "x");

@@ -238,6 +238,54 @@ TEST_F(DownloadDialog, SelectedRowsDownloadTopToBottomAndADoubleClickTheFocusedR
   EXPECT_EQ(FileBytes(Hints.Path() / "ALPHA.ZEB"), SmallHintFile("Alpha"));
 }
 
+// A list whose every file is already here says so in place of its rows,
+// and the status line asks for no selection. Update List reads the folder
+// again, whether or not a new list arrives: a file deleted meanwhile is
+// offered again.
+TEST_F(DownloadDialog, EveryFilePresentIsSaidAndUpdateListReadsTheFolderAgain) {
+  const std::string list = Offer("Alpha", "ALPHA.ZEB", "", 10) + Offer("Beta", "BETA.ZEB", "", 20);
+  { std::ofstream(ListPath(), std::ios::binary) << list; }
+  for (const char* title : {"Alpha", "Beta"})
+    std::ofstream(Hints.Path() / (QString(title).toUpper().toStdString() + ".ZEB"), std::ios::binary)
+        << SmallHintFile(title);
+  const QString allHere = "All 2 hint files of the list are already in your hint-file folder.";
+  const QString select = "select the files that you wish to download";
+  auto form = Open();
+  EXPECT_EQ(form->FileListView->topLevelItemCount(), 0);
+  EXPECT_TRUE(form->EmptyListText->isVisibleTo(form.get()));
+  EXPECT_EQ(form->EmptyListText->text(), allHere);
+  EXPECT_TRUE(form->StatusText->text().startsWith("You last retrieved a list of available ZEB files at "));
+  EXPECT_FALSE(form->StatusText->text().contains(select)) << form->StatusText->text().toStdString();
+
+  // Shown again, the present files are rows; the text makes way for them.
+  form->CheckBox1->click();
+  EXPECT_EQ(Titles(*form), (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_FALSE(form->EmptyListText->isVisibleTo(form.get()));
+  form->CheckBox1->click();
+  EXPECT_TRUE(form->EmptyListText->isVisibleTo(form.get()));
+
+  Server.Serve("update.cgi", list);
+  fs::remove(Hints.Path() / "BETA.ZEB");
+  form->UpdateButton->click();
+  Settle();
+  EXPECT_EQ(Titles(*form), std::vector<std::string>{"Beta"});
+  EXPECT_FALSE(form->EmptyListText->isVisibleTo(form.get()));
+  EXPECT_TRUE(form->StatusText->text().contains(select)) << form->StatusText->text().toStdString();
+
+  // No server: the old list stays, and the folder is read all the same.
+  const int closed = FreePort();
+  Options.UpdateServer = "127.0.0.1:" + std::to_string(closed);
+  fs::remove(Hints.Path() / "ALPHA.ZEB");
+  form->UpdateButton->click();
+  Settle();
+  EXPECT_EQ(Titles(*form), (std::vector<std::string>{"Alpha", "Beta"}));
+  EXPECT_TRUE(form->StatusText->text().startsWith(
+      "An error occurred while downloading the list of available hint files (HTTP error 503: could not connect to "
+      "127.0.0.1 port " +
+      QString::number(closed) + " (connection refused))."))
+      << form->StatusText->text().toStdString();
+}
+
 // Stop during a transfer: the dialog stays responsive, refuses to close
 // while busy, and the run ends cancelled.
 TEST_F(DownloadDialog, StopDuringATransferAndTheCloseRules) {

@@ -57,6 +57,7 @@ TEST_F(MainWindowTest, EachLoadErrorShowsItsMessageAndKeepsTheOpenFile) {
     std::function<std::string()> MakeFile;  // returns the path to open
     std::string Text;                                      // "" = the could-not-be-opened text
     bool HelpButton;
+    bool NamesFile = false;  // the path stands above the text
   };
   auto write = [this](const std::string& name, const std::string& bytes) {
     return [this, name, bytes] { return Files.Write(name, bytes); };
@@ -74,7 +75,7 @@ TEST_F(MainWindowTest, EachLoadErrorShowsItsMessageAndKeepsTheOpenFile) {
        },
        "The hint file you have tried to open has been corrupted.  Try downloading it again, and contact the ZEB "
        "for support if you continue receive this error.",
-       false},
+       false, true},
       {"zip archive", write("GAME.ZIP.ZEB", std::string("PK\x03\x04\x14\x00\x00\x00\r\n", 10)),
        "The file you have tried to open is a ZIP-compressed archive.  You must first uncompress .ZIP files before "
        "loading them into the ZEB reader.",
@@ -104,7 +105,7 @@ TEST_F(MainWindowTest, EachLoadErrorShowsItsMessageAndKeepsTheOpenFile) {
     EXPECT_EQ(asked.Caption, "Error");
     const std::string text =
         !c.Text.empty()
-            ? c.Text
+            ? (c.NamesFile ? bad + "\n\n" : std::string()) + c.Text
             : bad + " could not be opened.  Make sure that this file exists, and that no other application is using it.";
     EXPECT_EQ(asked.Text.toStdString(), text);
     EXPECT_EQ(asked.Icon, TDialogs::TIcon::Stop);
