@@ -10,6 +10,7 @@
 #include "display/textmeasure.h"
 #include "model/datahunks.h"
 #include "model/metatexthunk.h"
+#include "model/search.h"
 #include "windowfixture.h"
 
 namespace {
@@ -90,8 +91,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhraseMarks, ::testing::ValuesIn(MarkCases),
                          });
 
 // ---- through the windows --------------------------------------------------------
-
-#include "model/search.h"
 
 namespace {
 
