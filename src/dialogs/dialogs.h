@@ -53,6 +53,14 @@ class TDialogs {
   // A one-line text, or none when cancelled.
   virtual std::optional<QString> GetText(QWidget* owner, const QString& caption, const QString& prompt,
                                          const QString& initial) = 0;
+  // A one-line text that starts empty, with the texts given before offered
+  // in a drop-down list to choose from and edit; none when cancelled.
+  // Without a list of its own it is the plain text question.
+  virtual std::optional<QString> GetTextOffering(QWidget* owner, const QString& caption, const QString& prompt,
+                                                 const QStringList& offered) {
+    (void)offered;
+    return GetText(owner, caption, prompt, QString());
+  }
   // A folder, or none when cancelled.
   virtual std::optional<QString> ChooseFolder(QWidget* owner, const QString& caption, const QString& prompt,
                                               const QString& initial) = 0;

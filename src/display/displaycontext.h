@@ -61,6 +61,9 @@ class TDisplayContext : public TObjectOpener {
   std::function<void(TStringForm& form)> WindowClosed;
   // Shows a short note in the status bar (what a click could not do).
   std::function<void(const std::string& text)> ShowStatus;
+  // While a row of search results opens what it names: the phrase searched
+  // for, which the window opened marks.
+  QString PhraseToMark;
   // True while the window area arranges its windows (cascade, tile): a lone
   // picture's window then takes the size it is given.
   bool Arranging = false;

@@ -171,6 +171,21 @@ std::optional<QString> TQtDialogs::GetText(QWidget* owner, const QString& captio
   return text;
 }
 
+std::optional<QString> TQtDialogs::GetTextOffering(QWidget* owner, const QString& caption, const QString& prompt,
+                                                   const QStringList& offered) {
+  if (offered.isEmpty()) return GetText(owner, caption, prompt, QString());
+  QInputDialog dialog(owner);
+  dialog.setObjectName("TextOfferingDialog");
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setComboBoxItems(offered);
+  dialog.setComboBoxEditable(true);
+  // The box starts empty, as the plain question does; the list holds the rest.
+  dialog.setTextValue(QString());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.textValue();
+}
+
 std::optional<QString> TQtDialogs::ChooseFolder(QWidget* owner, const QString& caption, const QString& prompt,
                                                 const QString& initial) {
   QFileDialog dialog(owner, caption, initial);

@@ -11,6 +11,8 @@ class TQtDialogs : public TDialogs {
   std::optional<QString> SaveFile(QWidget* owner, const TFileQuestion& question) override;
   std::optional<QString> GetText(QWidget* owner, const QString& caption, const QString& prompt,
                                  const QString& initial) override;
+  std::optional<QString> GetTextOffering(QWidget* owner, const QString& caption, const QString& prompt,
+                                         const QStringList& offered) override;
   std::optional<QString> ChooseFolder(QWidget* owner, const QString& caption, const QString& prompt,
                                       const QString& initial) override;
   std::optional<TPageRange> ChoosePrintRange(QWidget* owner, QPrinter& printer, int minPage, int maxPage) override;

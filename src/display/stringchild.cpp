@@ -425,6 +425,7 @@ TStringForm* OpenWindow(TDisplayContext& context, THunk& node) {
 void OpenNode(TDisplayContext& context, THunk& node) {
   if (HasOwnWindow(node.KindCode())) {
     TStringForm* form = OpenWindow(context, node);
+    if (form != nullptr && !context.PhraseToMark.isEmpty()) form->Control()->MarkPhrase(context.PhraseToMark);
     if (node.KindCode() == Kind::HyperPng && form != nullptr && !form->Control()->PicturesShown())
       context.ShowStatusNote(PictureNotShownNote);
     return;

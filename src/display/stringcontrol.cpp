@@ -13,6 +13,7 @@
 #include "display/focusbox.h"
 #include "settings/qtvalues.h"
 #include "display/displaycontext.h"
+#include "display/phrasemarks.h"
 #include "display/piecepainter.h"
 #include "display/pngdecode.h"
 #include "display/stringchild.h"
@@ -134,11 +135,13 @@ void TStringControl::WrapText() { WrapTextFrom(size()); }
 void TStringControl::WrapTextFrom(QSize base) {
   ++Layouts;
   Layout.StretchGraphics = Context.Options().StretchGraphics;
-  const QSize size = Layout.WrapText(Measure(Context.Options()), base);
+  const TFontMeasure measure = Measure(Context.Options());
+  const QSize size = Layout.WrapText(measure, base);
   if (size != this->size()) resize(size);
   // Links derive from the pieces alone; building them here keeps clicks
   // and keys right even before the next paint.
   BuildLinks();
+  FindPhraseMarks(measure);
   update();
 }
 
@@ -204,6 +207,7 @@ void TStringControl::paintEvent(QPaintEvent* event) {
   const std::vector<TWrapInfo>& pieces = Layout.Pieces();
   const std::size_t first = stretch > 0 ? 0 : PieceRows.First(exposed.top());
   const std::size_t end = stretch > 0 ? pieces.size() : std::min(pieces.size(), PieceRows.End(exposed.bottom()));
+  PaintPhraseMarks(painter, PhraseMarks, exposed);
   for (std::size_t i = first; i < end; ++i) PaintPiece(painter, pieces[i], style);
 
   if (!hasFocus()) return;
@@ -302,7 +306,12 @@ TZEBObject* TStringControl::LastTab(int start) {
 }
 
 void TStringControl::Activate(TZEBObject* target) {
-  if (target != nullptr) target->Open(Context);
+  if (target == nullptr) return;
+  if (!ListedPhrase.isEmpty()) {
+    OpenListedRow(*target);
+    return;
+  }
+  target->Open(Context);
 }
 
 int TStringControl::LinkAt(int x, int y) const {

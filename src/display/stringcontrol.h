@@ -19,6 +19,7 @@ class TDisplayContext;
 class TItemsHunk;
 class TOverlayHunk;
 class TStringForm;
+class TTextMeasure;
 class TZEBObject;
 
 struct TLinkInfo {
@@ -76,8 +77,19 @@ class TStringControl : public QWidget {
   void StepTab(bool back, bool fromTheEnds);
   TZEBObject* NextTab(int start);
   TZEBObject* LastTab(int start);
-  // Opens what a link leads to.
+  // Opens what a link leads to; in a window of search results, the window
+  // opened marks the phrase searched for, and the link stays selected.
   void Activate(TZEBObject* target);
+
+  // Marks the places of the phrase among what the window shows, now and
+  // after each new layout (a hint revealed later shows its places too), and
+  // brings the first into view. With none shown, but some among the hints
+  // not revealed yet, the status bar says so and nothing is revealed.
+  void MarkPhrase(const QString& phrase);
+  const QString& PhraseMarked() const { return MarkedPhrase; }
+  const std::vector<TRect>& PhraseMarkRects() const { return PhraseMarks; }
+  // Set in a window of search results: the phrase its rows were found by.
+  QString ListedPhrase;
 
   // Draws an overlay onto its picture, decoding it the first time; false
   // when it cannot be drawn (its picture or its own data cannot be decoded).
@@ -131,6 +143,11 @@ class TStringControl : public QWidget {
   // True when a rectangle of the selected link shows in the window.
   bool FocusedLinkInView() const;
   QImage* Picture(const TZEBObject& item) const;
+  // Phrase marks (phrasemarks.cpp).
+  void FindPhraseMarks(const TTextMeasure& measure);
+  void ScrollToFirstMark();
+  bool PhraseInHiddenItems() const;
+  void OpenListedRow(TZEBObject& target);
 
   TDisplayContext& Context;
   QScrollArea* ScrollBox;
@@ -143,4 +160,11 @@ class TStringControl : public QWidget {
   TZEBObject* Focused = nullptr;
   bool BoxesDrawn = false;
   int Layouts = 0;
+  QString MarkedPhrase;
+  std::vector<TRect> PhraseMarks;
 };
+
+// Said in the status bar when the phrase of a search result is only in
+// hints that are not revealed yet.
+inline constexpr const char* HiddenPhraseNote =
+    "The phrase is in a hint that is not revealed yet.";

@@ -9,6 +9,7 @@
 #include "model/textcase.h"
 #include "model/version.h"
 #include "settings/filepaths.h"
+#include "settings/findhistory.h"
 #include "settings/inifile.h"
 #include "settings/textnumbers.h"
 
@@ -137,6 +138,7 @@ void LoadSettings(TIniFile& ini, TOptions& options, const TBrowserDefaults& defa
   options.ReopenLastFile = IsOn(values.Get("ReopenLastFile", "Off"));
   options.LastFile = values.Get("LastFile", "");
   options.LastWindows = values.Get("LastWindows", "");
+  options.FindPhrases = TextToFindPhrases(values.Get("FindPhrases", ""));
 }
 
 std::string MemoryKey(const std::string& path, std::int64_t length) {
@@ -194,6 +196,7 @@ bool SaveSettings(TIniFile& ini, const TOptions& options, const std::string* cur
   write("ReopenLastFile", FlagText(options.ReopenLastFile));
   write("LastFile", options.LastFile);
   write("LastWindows", options.LastWindows);
+  write("FindPhrases", FindPhrasesToText(options.FindPhrases));
   for (auto& [key, value] : keys) changes.push_back({SettingsSection, key, std::move(value), TKeyMatch::IgnoreCase});
   // The record and the settings in one write: both land, or neither does.
   return ini.Apply(changes);

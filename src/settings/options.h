@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TIniFile;
 class THunk;
@@ -55,6 +56,8 @@ struct TOptions {
   bool ReopenLastFile = false;
   std::string LastFile;
   std::string LastWindows;
+  // The phrases last searched for, the newest first (findhistory.h).
+  std::vector<std::string> FindPhrases;
 };
 
 // Defaults that the original platform took from the browser's settings:

@@ -8,6 +8,7 @@
 #include "display/stringchild.h"
 #include "display/verboseform.h"
 #include "model/search.h"
+#include "shell/findnext.h"
 #include "settings/homefolder.h"
 #include "shell/main.h"
 
@@ -49,8 +50,7 @@ std::string AllFilesSearchedNote(const std::vector<TFileSearch>& searched) {
 // ---- the command ----------------------------------------------------------------
 
 void TZEBMain::FileFindAllClick() {
-  const auto phrase =
-      Dialogs().GetText(this, "Find in All Hint Files", "Enter search phrase (it is not case-sensitive)", QString());
+  const auto phrase = AskSearchPhrase(this, Options, "Find in All Hint Files");
   if (!phrase) return;
   // The folder the by-title window shows, else the hint-file folder.
   const std::string folder = Results.FolderOrElse(THomeFolder::WithSlash(Options.InstallDir));
@@ -82,6 +82,6 @@ void TZEBMain::FileFindAllClick() {
                       TDialogs::TIcon::Stop);
     return;
   }
-  Results.ShowFoundInAll(std::move(results));
+  Results.ShowFoundInAll(std::move(results), phrase->toStdString());
   statusBar()->showMessage(note);
 }

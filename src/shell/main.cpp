@@ -42,6 +42,7 @@
 #include "shell/commands.h"
 #include "shell/decodetext.h"
 #include "shell/findallfiles.h"
+#include "shell/findnext.h"
 #include "shell/recentfilesmenu.h"
 #include "shell/session.h"
 #include "webpage/webpage.h"
@@ -406,7 +407,7 @@ void TZEBMain::FileSaveWebPageClick() {
 void TZEBMain::FileFindClick() {
   THunk* root = FileRoot();
   if (root == nullptr) return;
-  const auto phrase = Dialogs().GetText(this, "Find Text", "Enter search phrase (it is not case-sensitive)", QString());
+  const auto phrase = AskSearchPhrase(this, Options, "Find Text");
   if (!phrase) return;
   TFindResult found = FindInFile(*root, phrase->toStdString());
   if (!found.Found) {
@@ -414,7 +415,7 @@ void TZEBMain::FileFindClick() {
                       TDialogs::TIcon::Stop);
     return;
   }
-  Results.ShowFound(std::move(found.Results));
+  Results.ShowFound(std::move(found.Results), phrase->toStdString());
 }
 
 void TZEBMain::FileInformationClick() {

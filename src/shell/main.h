@@ -55,6 +55,10 @@ class TZEBMain : public QMainWindow {
   void FileFindAllClick();
   void WindowsOutlineClick();
   void FileFindClick();
+  // F3 and Shift+F3: the next and the previous row of the last search
+  // (findnext.h); at either end nothing opens and the status bar says so.
+  void FileFindNextClick();
+  void FileFindPreviousClick();
   void FileInformationClick();
   void FileExitClick();
   void WindowsShowTopClick();
@@ -166,6 +170,7 @@ class TZEBMain : public QMainWindow {
   // tells the user when that failed; write returns "" or why it failed.
   void SaveOpenFileAs(const TDialogs::TFileQuestion& question,
                       const std::function<std::string(THunk& root, const std::string& path)>& write);
+  void StepSearchResults(bool back);
   // Lays out and repaints every open hint window in the settings' look.
   void RelayoutHintWindows();
   // The display control of the active hint window, or none.

@@ -1,6 +1,7 @@
 #include "shell/resultswindows.h"
 
 #include "display/stringchild.h"
+#include "display/stringcontrol.h"
 #include "display/verboseform.h"
 #include "model/itemshunk.h"
 
@@ -13,14 +14,24 @@ void TResultsWindows::Forget(TStringForm& form) {
   }
 }
 
-void TResultsWindows::ShowFound(std::unique_ptr<TItemsHunk> results) {
+namespace {
+TStringForm* ShowResults(TDisplayContext& display, std::unique_ptr<TItemsHunk> results, const std::string& phrase) {
+  TStringForm* form = ShowHintWindow(display, *results.release(), true);
+  form->Control()->ListedPhrase = QString::fromStdString(phrase);
+  return form;
+}
+}  // namespace
+
+void TResultsWindows::ShowFound(std::unique_ptr<TItemsHunk> results, const std::string& phrase) {
   CloseFound();
-  FoundWindow = ShowHintWindow(Display, *results.release(), true);
+  FoundWindow = ShowResults(Display, std::move(results), phrase);
+  LastSearchWindow = FoundWindow;
 }
 
-void TResultsWindows::ShowFoundInAll(std::unique_ptr<TItemsHunk> results) {
+void TResultsWindows::ShowFoundInAll(std::unique_ptr<TItemsHunk> results, const std::string& phrase) {
   if (FoundInAllWindow) FoundInAllWindow->CloseWindow();
-  FoundInAllWindow = ShowHintWindow(Display, *results.release(), true);
+  FoundInAllWindow = ShowResults(Display, std::move(results), phrase);
+  LastSearchWindow = FoundInAllWindow;
 }
 
 void TResultsWindows::ShowTitles(const std::string& folder) {

@@ -23,9 +23,10 @@ class TResultsWindows {
   // for the rest of the run.
   void Forget(TStringForm& form);
 
-  // The windows take the results and delete them when they close.
-  void ShowFound(std::unique_ptr<TItemsHunk> results);
-  void ShowFoundInAll(std::unique_ptr<TItemsHunk> results);
+  // The windows take the results and delete them when they close; the
+  // windows their rows open mark the phrase.
+  void ShowFound(std::unique_ptr<TItemsHunk> results, const std::string& phrase);
+  void ShowFoundInAll(std::unique_ptr<TItemsHunk> results, const std::string& phrase);
   // The by-title window brought forward, or opened on the folder it last
   // listed in this run (else on the given one).
   void ShowTitles(const std::string& folder);
@@ -38,6 +39,8 @@ class TResultsWindows {
   void CloseTitles();
 
   TStringForm* Found() const { return FoundWindow; }
+  // The results of the search made last, while its window is open.
+  TStringForm* LastSearch() const { return LastSearchWindow; }
   TVerboseForm* Titles() const { return TitlesWindow; }
   const std::string& LastTitleFolder() const { return LastFolder; }
 
@@ -45,6 +48,7 @@ class TResultsWindows {
   TDisplayContext& Display;
   QPointer<TStringForm> FoundWindow;
   QPointer<TStringForm> FoundInAllWindow;
+  QPointer<TStringForm> LastSearchWindow;
   QPointer<TVerboseForm> TitlesWindow;
   std::string LastFolder;
 };

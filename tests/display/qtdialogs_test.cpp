@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -108,4 +110,44 @@ TEST(QtDialogs, AMessageBoxIsWideEnoughForItsCaption) {
   QFont bold = QApplication::font("QMdiSubWindowTitleBar");
   bold.setBold(true);
   EXPECT_GE(boxWidth, QFontMetrics(bold).horizontalAdvance(caption) + 60);
+}
+
+// The Find box starts empty and offers the phrases searched for before, in
+// their order, in a list whose text the user may edit.
+TEST(QtDialogs, TheFindBoxOffersEarlierPhrasesAndStartsEmpty) {
+  struct TCase {
+    const char* Why;
+    std::function<void(QComboBox&)> Answer;
+    QString Expected;
+  };
+  const TCase cases[] = {
+      {"an earlier phrase chosen", [](QComboBox& box) { box.setCurrentIndex(1); }, "lever"},
+      {"a phrase typed", [](QComboBox& box) { box.setEditText("silver bell"); }, "silver bell"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Why);
+    QStringList items;
+    bool editable = false;
+    QString start = "?";
+    QString caption;
+    WhenShown<QInputDialog>(
+        [&](QInputDialog& dialog) {
+          caption = dialog.windowTitle();
+          auto* box = dialog.findChild<QComboBox*>();
+          if (box == nullptr) return;
+          for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+          editable = box->isEditable();
+          start = box->currentText();
+          c.Answer(*box);
+        },
+        QDialog::Accepted);
+    const auto phrase = QtOwn.GetTextOffering(nullptr, "Find Text", "Enter search phrase (it is not case-sensitive)",
+                                              {"golden key", "lever"});
+    EXPECT_EQ(caption, "Find Text");
+    EXPECT_EQ(items, QStringList({"golden key", "lever"}));
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(start, "");
+    ASSERT_TRUE(phrase);
+    EXPECT_EQ(*phrase, c.Expected);
+  }
 }

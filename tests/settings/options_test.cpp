@@ -69,6 +69,7 @@ void ExpectSameOptions(const TOptions& a, const TOptions& b) {
   EXPECT_EQ(a.ReopenLastFile, b.ReopenLastFile);
   EXPECT_EQ(a.LastFile, b.LastFile);
   EXPECT_EQ(a.LastWindows, b.LastWindows);
+  EXPECT_EQ(a.FindPhrases, b.FindPhrases);
 }
 
 // A record in which every field differs from its default.
@@ -98,6 +99,7 @@ TOptions Unusual() {
   o.ReopenLastFile = true;
   o.LastFile = "/home/user/My Hints/MOONFALL.ZEB";
   o.LastWindows = "3,17,42";
+  o.FindPhrases = {"golden key", "100% | sure"};
   return o;
 }
 
@@ -379,6 +381,7 @@ TEST_F(OptionsTest, SaveWritesEveryKeyInOrder) {
       "ReopenLastFile=On",
       "LastFile=/home/user/My Hints/MOONFALL.ZEB",
       "LastWindows=3,17,42",
+      "FindPhrases=golden key|100%25 %7C sure",
   };
   EXPECT_EQ(LinesOf(ReadAll(IniPath())), expected);
 

@@ -51,6 +51,13 @@ class TScriptedDialogs : public TDialogs {
     Asked.push_back({"text", caption, prompt, TIcon::None, false, {}});
     return Next();
   }
+  // Asked as a text question; the texts offered are kept.
+  std::optional<QString> GetTextOffering(QWidget*, const QString& caption, const QString& prompt,
+                                         const QStringList& offered) override {
+    Asked.push_back({"text", caption, prompt, TIcon::None, false, {}});
+    TextsOffered.push_back(offered);
+    return Next();
+  }
   std::optional<QString> ChooseFolder(QWidget*, const QString& caption, const QString& prompt, const QString&) override {
     Asked.push_back({"folder", caption, prompt, TIcon::None, false, {}});
     return Next();
@@ -116,6 +123,8 @@ class TScriptedDialogs : public TDialogs {
   // Answers for list questions (an index; none = cancel), and the lists shown.
   std::deque<std::optional<int>> ListAnswers;
   std::vector<QStringList> ListsShown;
+  // What each text question with a list of earlier texts offered.
+  std::vector<QStringList> TextsOffered;
   // Answers for print dialogs (none = cancel; no answer left: all pages),
   // and what the user changes in the printer before answering.
   std::deque<std::optional<TPageRange>> PrintAnswers;
