@@ -190,14 +190,25 @@ class TControlAccessible : public QAccessibleWidget, public QAccessibleTextInter
     return QAccessibleWidget::interface_cast(type);
   }
 
-  // The text: read-only, no selection, the caret at the start.
-  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-  int selectionCount() const override { return 0; }
-  void addSelection(int, int) override {}
-  void removeSelection(int) override {}
-  void setSelection(int, int, int) override {}
-  int cursorPosition() const override { return 0; }
-  void setCursorPosition(int) override {}
+  // The text is read-only; it has at most one selection, the one the
+  // mouse makes, in the offsets of the text below. The caret is its
+  // moving end.
+  void selection(int index, int* startOffset, int* endOffset) const override {
+    const TTextSelection& selected = Control()->Selection();
+    const bool has = index == 0 && !selected.IsEmpty();
+    *startOffset = has ? selected.Start() : 0;
+    *endOffset = has ? selected.End() : 0;
+  }
+  int selectionCount() const override { return Control()->HasSelection() ? 1 : 0; }
+  void addSelection(int startOffset, int endOffset) override { Control()->SelectText(startOffset, endOffset); }
+  void removeSelection(int index) override {
+    if (index == 0) Control()->SelectText(0, 0);
+  }
+  void setSelection(int index, int startOffset, int endOffset) override {
+    if (index == 0) Control()->SelectText(startOffset, endOffset);
+  }
+  int cursorPosition() const override { return Control()->Selection().Active(); }
+  void setCursorPosition(int position) override { Control()->SelectText(position, position); }
   QString text(int startOffset, int endOffset) const override {
     const QString& all = ShownText();
     if (startOffset < 0) startOffset = 0;

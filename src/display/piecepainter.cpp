@@ -38,3 +38,17 @@ void PaintPiece(QPainter& painter, const TWrapInfo& piece, const TPieceStyle& st
     x += style.RunMeasure != nullptr ? style.RunMeasure->TextWidth(run, fixed) : metrics.horizontalAdvance(run);
   }
 }
+
+void PaintSelectedPart(QPainter& painter, const TWrapInfo& piece, const TPieceStyle& style, int left, int right,
+                       const QColor& background, const QColor& foreground) {
+  if (right <= left) return;
+  const QRect part(left, piece.Rect.Top, right - left, piece.Rect.Height());
+  painter.save();
+  painter.fillRect(part, background);
+  painter.setClipRect(part);
+  TPieceStyle selected = style;
+  selected.LinkColor = foreground;
+  selected.TextColor = foreground;
+  PaintPiece(painter, piece, selected);
+  painter.restore();
+}

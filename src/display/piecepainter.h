@@ -41,3 +41,9 @@ struct TPieceStyle {
 };
 
 void PaintPiece(QPainter& painter, const TWrapInfo& piece, const TPieceStyle& style);
+
+// Draws the part of a text piece between the pixels left and right as
+// selected: the background colour behind it, the text over it in the
+// foreground colour.
+void PaintSelectedPart(QPainter& painter, const TWrapInfo& piece, const TPieceStyle& style, int left, int right,
+                       const QColor& background, const QColor& foreground);

@@ -106,12 +106,15 @@ TStringControl::TStringControl(TDisplayContext& context, QScrollArea* scrollBox,
 
 TStringControl::~TStringControl() = default;
 
+TFontMeasure TStringControl::TextMeasure() const { return Measure(Context.Options()); }
+
 void TStringControl::ClearDocument() {
   Node = nullptr;
   Layout.Document = nullptr;
   Layout.ClearPieces();
   LinkList.clear();
   Focused = nullptr;
+  TextSelection.Clear();
 }
 
 QImage* TStringControl::Picture(const TZEBObject& item) const { return DecodedPicture(item); }
@@ -135,7 +138,7 @@ void TStringControl::WrapText() { WrapTextFrom(size()); }
 void TStringControl::WrapTextFrom(QSize base) {
   ++Layouts;
   Layout.StretchGraphics = Context.Options().StretchGraphics;
-  const TFontMeasure measure = Measure(Context.Options());
+  const TFontMeasure measure = TextMeasure();
   const QSize size = Layout.WrapText(measure, base);
   if (size != this->size()) resize(size);
   // Links derive from the pieces alone; building them here keeps clicks
@@ -209,6 +212,7 @@ void TStringControl::paintEvent(QPaintEvent* event) {
   const std::size_t end = stretch > 0 ? pieces.size() : std::min(pieces.size(), PieceRows.End(exposed.bottom()));
   PaintPhraseMarks(painter, PhraseMarks, exposed);
   for (std::size_t i = first; i < end; ++i) PaintPiece(painter, pieces[i], style);
+  PaintSelection(painter, style, first, end);
 
   if (!hasFocus()) return;
   for (const TLinkInfo& link : LinkList) {
@@ -321,17 +325,6 @@ int TStringControl::LinkAt(int x, int y) const {
   return -1;
 }
 
-void TStringControl::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  setCursor(LinkAt(at.x(), at.y()) >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-void TStringControl::mousePressEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  const int link = LinkAt(at.x(), at.y());
-  if (link >= 0) Activate(LinkList[link].Target);
-}
-
 void TStringControl::ScrollBy(int dx, int dy) {
   if (ScrollBox == nullptr || (dx == 0 && dy == 0)) return;
   ClearBoxes();
@@ -375,6 +368,11 @@ bool TStringControl::ScrollWithKey(int key) {
 }
 
 void TStringControl::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy) && HasSelection()) {
+    CopySelection();
+    event->accept();
+    return;
+  }
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -409,6 +407,12 @@ void TStringControl::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TStringControl::event(QEvent* event) {
+  // With a selection, Ctrl+C copies it here instead of the whole window.
+  if (event->type() == QEvent::ShortcutOverride && HasSelection() &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    event->accept();
+    return true;
+  }
   // Tab and Shift+Tab step through the links instead of moving the focus.
   if (QKeyEvent* tab = TabKeyPress(event)) {
     keyPressEvent(tab);

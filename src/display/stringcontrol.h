@@ -12,6 +12,8 @@
 #include <QWidget>
 
 #include "display/textlayout.h"
+#include "display/textmeasure.h"
+#include "display/textselection.h"
 
 class QPainter;
 class QScrollArea;
@@ -21,6 +23,7 @@ class TOverlayHunk;
 class TStringForm;
 class TTextMeasure;
 class TZEBObject;
+struct TPieceStyle;
 
 struct TLinkInfo {
   TRect Rect;
@@ -107,6 +110,16 @@ class TStringControl : public QWidget {
   void SaveContents();
   void CopyContents();
   void PrintContents();
+  // The text the user selected with the mouse (or a screen reader set):
+  // offsets of the shown text, lines ending in "\n". Ctrl+C copies it.
+  const TTextSelection& Selection() const;
+  bool HasSelection() const { return !Selection().IsEmpty(); }
+  QString SelectedText() const { return Selection().SelectedText(); }
+  void SelectText(int anchor, int active);
+  void CopySelection();
+  // The measure the layout uses, for hit tests inside a line.
+  TFontMeasure TextMeasure() const;
+
   // The text Copy puts on the clipboard, and the count of items Save writes.
   QString ContentsText() const;
   int SavedItemCount() const;
@@ -130,6 +143,8 @@ class TStringControl : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
@@ -148,6 +163,8 @@ class TStringControl : public QWidget {
   void ScrollToFirstMark();
   bool PhraseInHiddenItems() const;
   void OpenListedRow(TZEBObject& target);
+  // Draws the selected parts of pieces first .. end - 1.
+  void PaintSelection(QPainter& painter, const TPieceStyle& style, std::size_t first, std::size_t end);
 
   TDisplayContext& Context;
   QScrollArea* ScrollBox;
@@ -162,6 +179,8 @@ class TStringControl : public QWidget {
   int Layouts = 0;
   QString MarkedPhrase;
   std::vector<TRect> PhraseMarks;
+  mutable TTextSelection TextSelection;
+  TMouseGesture Gesture;
 };
 
 // Said in the status bar when the phrase of a search result is only in

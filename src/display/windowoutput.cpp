@@ -35,23 +35,7 @@ int TStringControl::SavedItemCount() const {
 }
 
 QString TStringControl::ContentsText() const {
-  QString text;
-  if (Node == nullptr) return text;
-  const int shown = std::min<int>(ShownCount(), static_cast<int>(Node->ItemCount()));
-  for (int i = 0; i < shown; ++i) {
-    const TItemView item = Node->Items.View(static_cast<std::size_t>(i));
-    if (item.Flags.IsRule) {
-      text += "\r\n";
-      continue;
-    }
-    text += ItemText(item);
-    if (item.Flags.EndsLine || i + 1 == shown) {
-      text += "\r\n";
-    } else if (item.Flags.SpaceAfter) {
-      text += ' ';
-    }
-  }
-  return text;
+  return Node != nullptr ? ShownText(*Node, ShownCount(), u"\r\n") : QString();
 }
 
 void TStringControl::SaveContents() {
