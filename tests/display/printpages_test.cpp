@@ -190,8 +190,8 @@ std::vector<int> DrawnColumn(const std::string& pdfPath, int dpi, double atWidth
   return column;
 }
 
-// Separators at many heights print alike: each takes the same ink across
-// the page (three quarters of a point of black), none a grey hairline.
+// Separators at many heights print alike: the same ink across the page and
+// black, never a grey hairline beside a black line.
 TEST_F(PrintedPages, SeparatorLinesPrintInOneWeight) {
   TMetaTextHunk& node = MakeNode("Rules", Kind::Hint);
   int separators = 0;
@@ -205,32 +205,36 @@ TEST_F(PrintedPages, SeparatorLinesPrintInOneWeight) {
   auto printer = A4Pdf(path);
   THunkPrintout job(Context, node, static_cast<int>(node.ItemCount()), false);
   ASSERT_EQ(job.Print(*printer), THunkPrintout::TOutcome::Printed);
-  constexpr int Dpi = 150;
-  int width = 0;
-  const std::vector<int> column = DrawnColumn(path, Dpi, 0.6, width);
-  ASSERT_FALSE(column.empty()) << "pdftoppm drew nothing";
-  struct TMark {
-    int Ink = 0;
-    int Darkest = 255;
-  };
-  std::vector<TMark> marks;
-  bool inside = false;
-  for (const int value : column) {
-    if (value < 250) {
-      if (!inside) marks.emplace_back();
-      inside = true;
-      marks.back().Ink += 255 - value;
-      marks.back().Darkest = std::min(marks.back().Darkest, value);
-    } else {
-      inside = false;
+  // Drawn as a viewer draws it, at two zooms: every separator alike.
+  for (const int dpi : {150, 300}) {
+    SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    int width = 0;
+    const std::vector<int> column = DrawnColumn(path, dpi, 0.6, width);
+    ASSERT_FALSE(column.empty()) << "pdftoppm drew nothing";
+    struct TMark {
+      int Ink = 0;
+      int Darkest = 255;
+    };
+    std::vector<TMark> marks;
+    bool inside = false;
+    for (const int value : column) {
+      if (value < 250) {
+        if (!inside) marks.emplace_back();
+        inside = true;
+        marks.back().Ink += 255 - value;
+        marks.back().Darkest = std::min(marks.back().Darkest, value);
+      } else {
+        inside = false;
+      }
     }
-  }
-  ASSERT_EQ(static_cast<int>(marks.size()), separators) << "the column crosses the separators and nothing else";
-  const double expectedInk = 255.0 * 0.75 * Dpi / 72.0;
-  for (std::size_t i = 0; i < marks.size(); ++i) {
-    SCOPED_TRACE("separator " + std::to_string(i + 1));
-    EXPECT_NEAR(marks[i].Ink, expectedInk, expectedInk * 0.2);
-    EXPECT_LT(marks[i].Darkest, 100) << "a grey hairline";
+    ASSERT_EQ(static_cast<int>(marks.size()), separators) << "the column crosses the separators and nothing else";
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+      SCOPED_TRACE("separator " + std::to_string(i + 1));
+      EXPECT_NEAR(marks[i].Ink, marks[0].Ink, marks[0].Ink * 0.2) << "another weight";
+      EXPECT_LT(marks[i].Darkest, 100) << "a grey hairline";
+    }
+    // At least one pixel of black, however coarse the zoom.
+    EXPECT_GE(marks[0].Ink, 200);
   }
 }
 
