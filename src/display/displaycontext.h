@@ -19,6 +19,7 @@ class QPrinter;
 class TZEBObject;
 class TStringForm;
 struct TOptions;
+enum class TFileDialogKind;
 
 // A progress box with a Cancel button (the program's own), as the display's
 // long work sees it.
@@ -59,6 +60,9 @@ class TDisplayContext : public TObjectOpener {
   std::function<void(const std::string& path, std::int32_t line)> OpenFileAt;
   // Told when a hint window closes (the main window forgets its search window).
   std::function<void(TStringForm& form)> WindowClosed;
+  // Told the folder of the file a kind of file dialog gave, to start there
+  // next time (the dialog reads it back from Options()).
+  std::function<void(TFileDialogKind kind, const std::string& folder)> FolderChosen;
   // Shows a short note in the status bar (what a click could not do).
   std::function<void(const std::string& text)> ShowStatus;
   // While a row of search results opens what it names: the phrase searched

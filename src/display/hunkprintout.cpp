@@ -14,6 +14,7 @@
 #include "display/displaycontext.h"
 #include "display/piecepainter.h"
 #include "display/pngdecode.h"
+#include "display/printfilename.h"
 #include "fileio/largepages.h"
 #include "display/textcodec.h"
 #include "display/textflow.h"
@@ -43,6 +44,15 @@ class TPageBreaks : public TFlowSink {
     if (y + height <= Bottom) return y;
     NewPage();
     return Top;
+  }
+  // A heading goes to the next page when what it heads would not follow it
+  // on this one, unless even a fresh page could not hold both.
+  int PlaceKept(int y, int height, int following) override {
+    if (y > Top && y + height + following > Bottom && Top + height + following <= Bottom) {
+      NewPage();
+      return Top;
+    }
+    return Place(y, height);
   }
 
  protected:
@@ -219,7 +229,7 @@ void THunkPrintout::LayOut(TFlowSink& sink) {
   // Any rectangle with room formats (a rectangle at the paper's edge too).
   if (LaidOutFor == nullptr || Rect.Width() <= 0 || Rect.Height() <= 0) return;
   const TFontMeasure measure(PrintFont, PrintFixedFont, LaidOutFor);
-  const TFlowFrame frame{Rect.Left, Rect.Top, Rect.Right, 0, LineHeightPx, true};
+  const TFlowFrame frame{Rect.Left, Rect.Top, Rect.Right, 0, LineHeightPx, true, true};
   const TImageSize imageSize = [this](const TZEBObject& item) { return PrintedSize(PictureOf(item)); };
   TFlow flow(measure, frame, imageSize, sink);
   if (Root == nullptr) {
@@ -244,7 +254,7 @@ THunkPrintout::TOutcome THunkPrintout::Print(QPrinter& printer) {
   Format(printer);
   if (Cancelled != 0) return TOutcome::Cancelled;
 
-  printer.setDocName("ZEB: " + Title());  // also names a PDF printed to a file
+  printer.setDocName(JobName());  // also names a PDF printed to a file
   const auto range = Dialogs().ChoosePrintRange(Owner, printer, 1, LastPage + 1);
   if (!range) return TOutcome::DialogCancelled;
   SetUpPage(printer);  // formats again for another printer or paper
@@ -313,6 +323,8 @@ TPieceStyle THunkPrintout::PieceStyle() {
   style.LinkColor = ToQColor(options.TextColor);
   style.TextColor = ToQColor(options.FontColor);
   style.RuleRight = Rect.Right;
+  // Three quarters of a point, a screen pixel's width on paper.
+  style.RuleWidth = DpiY * 0.75 / 72.0;
   style.RunLength = RunLength;
   style.Picture = [this](const TZEBObject& item) { return PictureOf(item); };
   style.PictureRect = [this](const QImage& image, const TRect& r) {
@@ -331,6 +343,7 @@ THunkPrintout::TOutcome RunOnProgramPrinter(const TDisplayContext& context, THun
     ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer = ownPrinter.get();
   }
+  OfferFileFor(*printer, job.JobName());
   const THunkPrintout::TOutcome outcome = job.Print(*printer);
   if (outcome == THunkPrintout::TOutcome::Failed) {
     const QString target = printer->outputFileName().isEmpty() ? printer->printerName() : printer->outputFileName();

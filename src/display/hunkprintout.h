@@ -56,6 +56,8 @@ class THunkPrintout {
   // Takes the printer's page geometry and fonts; formats the pages again
   // when the printer or its paper changed since they were formatted.
   void SetUpPage(QPrinter& printer);
+  // The name of the print job: "ZEB: " and the title.
+  QString JobName() const { return "ZEB: " + TitleText; }
   // Pages count from 1.
   int PageCount() const { return LastPage + 1; }
   // Lays the page of the last formatting out afresh and hands its pieces

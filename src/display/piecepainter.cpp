@@ -11,6 +11,13 @@ void PaintPiece(QPainter& painter, const TWrapInfo& piece, const TPieceStyle& st
   const TZEBObject& item = *piece.Item;
   const TRect& r = piece.Rect;
   if (item.IsRule) {
+    if (style.RuleWidth > 0) {
+      // Filled as a band whose height is the width: the same ink wherever it falls.
+      const qreal middle = r.Top + style.LineHeight / 2.0;
+      painter.fillRect(QRectF(r.Left, middle - style.RuleWidth / 2, style.RuleRight - r.Left, style.RuleWidth),
+                       style.TextColor);
+      return;
+    }
     painter.setPen(style.TextColor);
     painter.drawLine(r.Left, r.Top + style.LineHeight / 2, style.RuleRight, r.Top + style.LineHeight / 2);
     return;

@@ -25,6 +25,10 @@ struct TPieceStyle {
   QColor LinkColor;
   QColor TextColor;
   int RuleRight = 0;  // where rules end
+  // The thickness of rules in device pixels (0: one pixel). Paper gives
+  // them a width of their own: a line of one printer dot is drawn by
+  // viewers as a hairline, grey or black as it falls on their pixels.
+  qreal RuleWidth = 0;
   // Text goes out in runs of at most this many characters (0: whole), for
   // printers that handle long runs badly.
   int RunLength = 0;

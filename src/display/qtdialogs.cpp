@@ -1,5 +1,6 @@
 #include "display/qtdialogs.h"
 
+#include "display/printfilename.h"
 #include "display/systemdialogs.h"
 
 #include <algorithm>
@@ -26,26 +27,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
-#include <QDir>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-// A PDF file in the user's documents named after the print job ("ZEB:
-// Hints for Moonfall" gives "ZEB Hints for Moonfall.pdf").
-QString PdfNameFor(const QString& job) {
-  QString name;
-  for (const QChar c : job)
-    if (!QStringLiteral("/\\:*?\"<>|").contains(c) && c.isPrint()) name += c;
-  name = name.simplified();
-  if (name.isEmpty()) name = "ZEB Printout";
-  // A fresh account may have no documents folder yet: the home folder then.
-  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-  const bool usable = !folder.isEmpty() && QFileInfo(folder).isDir();
-  return QDir(usable ? folder : QDir::homePath()).filePath(name + ".pdf");
-}
-
 // Message boxes size themselves by their text; the window manager's title
 // bar, in its own bold font and with its buttons, would cut a caption wider
 // than that. A spacer across the box keeps the caption whole.
@@ -269,8 +254,20 @@ std::optional<QFont> TQtDialogs::ChooseFont(QWidget* owner, const QFont& initial
   // without its Effects box, and effects chosen in the system's are dropped.
   QFontDialog dialog(initial, owner);
   if (!SystemDialogsPreferred()) dialog.setOption(QFontDialog::DontUseNativeDialog);
-  for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
-    if (group->title().remove('&') == QFontDialog::tr("Effects").remove('&')) group->hide();
+  // The sample shares the rows of the Effects box: without it, those rows
+  // would squeeze the sample to a sliver. It keeps the height they had.
+  QGroupBox* effects = nullptr;
+  QGroupBox* sample = nullptr;
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    const QString title = group->title().remove('&');
+    if (title == QFontDialog::tr("Effects").remove('&')) effects = group;
+    if (title == QFontDialog::tr("Sample").remove('&')) sample = group;
+  }
+  if (effects != nullptr) {
+    if (sample != nullptr) sample->setMinimumHeight(std::max(sample->minimumSizeHint().height(), effects->sizeHint().height()) +
+                                                    dialog.fontMetrics().height() * 2);
+    effects->hide();
+  }
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   QFont font = dialog.selectedFont();
   font.setUnderline(false);

@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include "display/displaycontext.h"
+#include "settings/options.h"
+
 bool HasWildcards(const QString& fileName) { return fileName.contains('*') || fileName.contains('?'); }
 
 std::optional<QString> AskFileToWrite(QWidget* owner, const TDialogs::TFileQuestion& question) {
@@ -15,6 +18,34 @@ std::optional<QString> AskFileToWrite(QWidget* owner, const TDialogs::TFileQuest
                       name + " is not a valid file name.  A file name cannot contain \"*\" or \"?\".",
                       TDialogs::TIcon::Stop);
   }
+}
+
+namespace {
+// The folder the kind of dialog chose in last, when there is one.
+void StartInLastFolder(TDialogs::TFileQuestion& question, const TDisplayContext& context, TFileDialogKind kind) {
+  const std::string& folder = LastFolder(context.Options(), kind);
+  if (!folder.empty()) question.Folder = QString::fromStdString(folder);
+}
+
+void KeepFolderOf(const std::optional<QString>& path, const TDisplayContext& context, TFileDialogKind kind) {
+  if (path && context.FolderChosen) context.FolderChosen(kind, QFileInfo(*path).absolutePath().toStdString());
+}
+}  // namespace
+
+std::optional<QString> AskFileToWrite(QWidget* owner, TDialogs::TFileQuestion question,
+                                      const TDisplayContext& context, TFileDialogKind kind) {
+  StartInLastFolder(question, context, kind);
+  auto path = AskFileToWrite(owner, question);
+  KeepFolderOf(path, context, kind);
+  return path;
+}
+
+std::optional<QString> AskFileToOpen(QWidget* owner, TDialogs::TFileQuestion question,
+                                     const TDisplayContext& context, TFileDialogKind kind) {
+  StartInLastFolder(question, context, kind);
+  auto path = Dialogs().OpenFile(owner, question);
+  KeepFolderOf(path, context, kind);
+  return path;
 }
 
 void ReportCannotWrite(QWidget* owner, const QString& path, const QString& reason) {

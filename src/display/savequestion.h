@@ -11,11 +11,21 @@
 #include "dialogs/dialogs.h"
 
 class QWidget;
+class TDisplayContext;
+enum class TFileDialogKind;
 
 // True when a file name holds wildcard characters ("*" or "?").
 bool HasWildcards(const QString& fileName);
 // The chosen file, or none when the user cancelled.
 std::optional<QString> AskFileToWrite(QWidget* owner, const TDialogs::TFileQuestion& question);
+// As above, the dialog starting in the folder that its kind of dialog
+// chose in last; the folder of the file chosen is kept for the next time.
+std::optional<QString> AskFileToWrite(QWidget* owner, TDialogs::TFileQuestion question,
+                                      const TDisplayContext& context, TFileDialogKind kind);
+// An existing file to open in the same way (without a folder kept yet, the
+// question's own folder).
+std::optional<QString> AskFileToOpen(QWidget* owner, TDialogs::TFileQuestion question,
+                                     const TDisplayContext& context, TFileDialogKind kind);
 // Tells the user that the file could not be written (caption "Error"),
 // with the reason when there is one.
 void ReportCannotWrite(QWidget* owner, const QString& path, const QString& reason = QString());

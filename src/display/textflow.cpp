@@ -5,6 +5,7 @@
 #include "display/prefixwidths.h"
 #include "display/textmeasure.h"
 #include "model/itemshunk.h"
+#include "model/labelline.h"
 #include "model/zebobject.h"
 
 TFlow::TFlow(const TTextMeasure& measure, const TFlowFrame& frame, const TImageSize& imageSize, TFlowSink& sink)
@@ -19,7 +20,29 @@ TFlow::TFlow(const TTextMeasure& measure, const TFlowFrame& frame, const TImageS
       Y(frame.Top) {}
 
 void TFlow::Add(const TItemsHunk& document, int count) {
-  for (int i = 0; i < count && !Sink.Cancelled(); ++i) AddItem(document.MaterializeItem(static_cast<std::size_t>(i)));
+  for (int i = 0; i < count && !Sink.Cancelled(); ++i) {
+    KeptFollowing = KeptHeight(document, i, count);
+    AddItem(document.MaterializeItem(static_cast<std::size_t>(i)));
+  }
+  KeptFollowing = 0;
+}
+
+int TFlow::KeptHeight(const TItemsHunk& document, int index, int count) const {
+  if (!Frame.KeepTogether || !KeepsWithNext(document.Items.View(static_cast<std::size_t>(index)))) return 0;
+  // A chain of headings and blank lines ends at the first line of content;
+  // a long chain is cut short, where keeping it whole is no longer wanted.
+  constexpr int LongestChain = 8;
+  int height = 0;
+  for (int i = index + 1; i < count && i <= index + LongestChain; ++i) {
+    const TItemView next = document.Items.View(static_cast<std::size_t>(i));
+    if (next.Object != nullptr && next.Object->KindCode() == Kind::PngObject) {
+      const QSize size = ImageSize ? ImageSize(*next.Object) : QSize();
+      return height + std::max(0, size.height());
+    }
+    height += Frame.LineHeight;
+    if (!IsBlankLine(next) && !KeepsWithNext(next)) return height;
+  }
+  return std::max(height, Frame.LineHeight);
 }
 
 TFlowEnd FlowItems(const TItemsHunk& document, int count, const TTextMeasure& measure, const TFlowFrame& frame,
@@ -119,7 +142,10 @@ void TFlow::PlacePiece(TZEBObject& item, qsizetype pos, qsizetype count, bool br
   const int gap = (brokenWord || (!item.SpaceAfter && last)) ? 0 : (item.UseFixedFont ? SpaceFixed : SpaceMain);
   const int w = Widths.Width(count);
   const int lineHeight = Frame.LineHeight;
-  Y = Sink.Place(Y, lineHeight);
+  // The last line of a heading or a label goes where the lines it heads
+  // follow it; only a line of its own can move.
+  const bool kept = last && KeptFollowing > 0 && X == Frame.Left;
+  Y = kept ? Sink.PlaceKept(Y, lineHeight, KeptFollowing) : Sink.Place(Y, lineHeight);
   Sink.Add({{X, Y, X + w, Y + lineHeight}, static_cast<std::uint32_t>(pos), static_cast<std::uint32_t>(count), &item});
   X += w + gap;
   // A line that ends here ends without the space after its last piece.

@@ -26,6 +26,8 @@ struct TFlowFrame {
   // wider than the room left is broken between characters and goes on at
   // the next line's start, so that no letter falls off the page.
   bool BreakWords = false;
+  // Pages: a heading or a label never ends one (see PlaceKept).
+  bool KeepTogether = false;
 };
 
 // Takes the pieces as the flow places them.
@@ -35,6 +37,12 @@ class TFlowSink {
   // The top at which a piece of this height goes, given the top the flow
   // reached: y itself, or the top of a new page.
   virtual int Place(int y, int height) { (void)height; return y; }
+  // As Place, for the last line of a heading or a label, which the
+  // following lines (of this height together) must not be parted from.
+  virtual int PlaceKept(int y, int height, int following) {
+    (void)following;
+    return Place(y, height);
+  }
   virtual void Add(const TWrapInfo& piece) = 0;
   // Checked before each item: true ends the flow early.
   virtual bool Cancelled() const { return false; }
@@ -60,6 +68,10 @@ class TFlow {
 
  private:
   void AddItem(TZEBObject* item);
+  // The height of what a heading or label at the index keeps with it: the
+  // empty lines and further headings after it, and the first line of what
+  // they head (0: the item keeps nothing with it).
+  int KeptHeight(const TItemsHunk& document, int index, int count) const;
   void AddPicture(TZEBObject& item);
   // The item's text in pieces, wrapped as its flags say.
   void AddText(TZEBObject& item);
@@ -78,6 +90,7 @@ class TFlow {
   int X;
   int Y;
   int Right = 0;
+  int KeptFollowing = 0;  // KeptHeight of the item being placed
 };
 
 // Lays items 0 .. count - 1 of the document out.

@@ -16,6 +16,7 @@
 #include "model/displaydocument.h"
 #include "model/itemshunk.h"
 #include "model/pngobject.h"
+#include "settings/options.h"
 #include "display/pngdecode.h"
 
 namespace {
@@ -54,7 +55,7 @@ void TStringControl::SaveContents() {
     question.ConfirmOverwrite = false;
   }
   question.InitialName = FileNameFromTitle(title, question.DefaultExtension);
-  const auto path = AskFileToWrite(window(), question);
+  const auto path = AskFileToWrite(window(), question, Context, TFileDialogKind::SaveWindow);
   if (!path) return;
 
   if (picture != nullptr) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "model/datahunks.h"
+#include "model/labelline.h"
 #include "model/pngobject.h"
 #include "model/texthunk.h"
 
@@ -92,7 +93,7 @@ void THunk::AppendHeading(TDisplayDocument& document) {
     document.AppendMade("", true);
     document.AppendMade("", true);
   }
-  document.AppendMade(Label + " " + Text, true);
+  document.AppendMade(std::make_unique<TLabelLine>(Label + " " + Text, nullptr, true));
   if (KindCode() != Kind::Subject) document.AppendMade("", true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/labelline.h"
 #include "model/loadcontext.h"
 #include "model/numbers.h"
 #include "model/textcase.h"
@@ -42,7 +43,7 @@ void TInfoHunk::ReadField(const std::string& line) {
 
 void TInfoHunk::AddField(const std::string& label, const std::string& value) {
   if (value.empty()) return;
-  AddLine(new THunkLine(label, nullptr));
+  AddLine(new TLabelLine(label, nullptr, false));
   if (!Items.empty()) Items.SetEndsLine(Items.size() - 1, 1);
   AddLine(new THunkLine(value, nullptr));
   AddLine(new THunkLine(" ", nullptr));
@@ -50,7 +51,7 @@ void TInfoHunk::AddField(const std::string& label, const std::string& value) {
 
 void TInfoHunk::AddBlock(const std::string& heading, const std::vector<std::unique_ptr<THunkLine>>& lines) {
   if (lines.empty()) return;
-  AddLine(new THunkLine(heading, nullptr));
+  AddLine(new TLabelLine(heading, nullptr, false));
   for (const auto& line : lines) AddLine(new THunkLine(line->Text, nullptr));
   AddLine(new THunkLine(" ", nullptr));
 }
@@ -64,7 +65,7 @@ void TInfoHunk::Finish(const TItemsHunk* version) {
   AddBlock("About the Game:", GameNotes);
   if (version != nullptr) {
     AddField("ZEB Version:", version->Text);
-    AddLine(new THunkLine("Compiler Info:", nullptr));
+    AddLine(new TLabelLine("Compiler Info:", nullptr, false));
     for (std::size_t i = 0; i < version->Items.size(); ++i)
       AddLine(new THunkLine(std::string(version->Items.View(i).Text), nullptr));
   }

@@ -139,6 +139,28 @@ void LoadSettings(TIniFile& ini, TOptions& options, const TBrowserDefaults& defa
   options.LastFile = values.Get("LastFile", "");
   options.LastWindows = values.Get("LastWindows", "");
   options.FindPhrases = TextToFindPhrases(values.Get("FindPhrases", ""));
+  options.OpenFolder = values.Get("OpenFolder", "");
+  options.SaveWindowFolder = values.Get("SaveWindowFolder", "");
+  options.DecodeTextFolder = values.Get("DecodeTextFolder", "");
+  options.WebPageFolder = values.Get("WebPageFolder", "");
+}
+
+std::string& LastFolder(TOptions& options, TFileDialogKind kind) {
+  switch (kind) {
+    case TFileDialogKind::Open:
+      return options.OpenFolder;
+    case TFileDialogKind::SaveWindow:
+      return options.SaveWindowFolder;
+    case TFileDialogKind::DecodeText:
+      return options.DecodeTextFolder;
+    case TFileDialogKind::WebPage:
+      break;
+  }
+  return options.WebPageFolder;
+}
+
+const std::string& LastFolder(const TOptions& options, TFileDialogKind kind) {
+  return LastFolder(const_cast<TOptions&>(options), kind);
 }
 
 std::string MemoryKey(const std::string& path, std::int64_t length) {
@@ -197,6 +219,10 @@ bool SaveSettings(TIniFile& ini, const TOptions& options, const std::string* cur
   write("LastFile", options.LastFile);
   write("LastWindows", options.LastWindows);
   write("FindPhrases", FindPhrasesToText(options.FindPhrases));
+  write("OpenFolder", options.OpenFolder);
+  write("SaveWindowFolder", options.SaveWindowFolder);
+  write("DecodeTextFolder", options.DecodeTextFolder);
+  write("WebPageFolder", options.WebPageFolder);
   for (auto& [key, value] : keys) changes.push_back({SettingsSection, key, std::move(value), TKeyMatch::IgnoreCase});
   // The record and the settings in one write: both land, or neither does.
   return ini.Apply(changes);

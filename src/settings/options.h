@@ -25,6 +25,9 @@ using TColor = std::uint32_t;
 inline constexpr TColor SystemWindowColor = 0x80000005;
 inline constexpr TColor SystemWindowTextColor = 0x80000008;
 
+// The kinds of file dialog that each start in the folder they chose in last.
+enum class TFileDialogKind { Open, SaveWindow, DecodeText, WebPage };
+
 struct TOptions {
   std::string InstallDir;
   TColor FontColor = 0;
@@ -58,7 +61,17 @@ struct TOptions {
   std::string LastWindows;
   // The phrases last searched for, the newest first (findhistory.h).
   std::vector<std::string> FindPhrases;
+  // The folder of the file each kind of file dialog gave last ("": none
+  // yet; Open then starts in InstallDir).
+  std::string OpenFolder;
+  std::string SaveWindowFolder;
+  std::string DecodeTextFolder;
+  std::string WebPageFolder;
 };
+
+// The remembered folder of a kind of file dialog.
+std::string& LastFolder(TOptions& options, TFileDialogKind kind);
+const std::string& LastFolder(const TOptions& options, TFileDialogKind kind);
 
 // Defaults that the original platform took from the browser's settings:
 // fixed colours here, and the proxy from the http_proxy variable.

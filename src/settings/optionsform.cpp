@@ -40,6 +40,14 @@ QLabel* WrappedText(const QString& text, QWidget* parent) {
 
 }  // namespace
 
+QString StandInNote(const TFontSpec& font) {
+  if (font.Face.empty()) return {};
+  const QString stored = QString::fromStdString(font.Face);
+  const QString used = QFontInfo(MakeFont(font)).family();
+  if (used.isEmpty() || used.compare(stored, Qt::CaseInsensitive) == 0) return {};
+  return stored + " is not installed: " + used + " stands in for it.";
+}
+
 QString FontLabelText(const TFontSpec& font) {
   return QString::fromStdString(font.Face) + ", " + QString::number(font.Size) + " pt";
 }
@@ -108,9 +116,17 @@ QWidget* TOptionsForm::DisplayPage() {
   fontGrid->addWidget(new QLabel("Proportional Font:", fonts), 0, 0);
   fontGrid->addWidget(PropFontLabel, 0, 1);
   fontGrid->addWidget(prop, 0, 2);
-  fontGrid->addWidget(new QLabel("Monospaced Font:", fonts), 1, 0);
-  fontGrid->addWidget(MonoFontLabel, 1, 1);
-  fontGrid->addWidget(mono, 1, 2);
+  // Under each font, where it is not installed, the one used in its place.
+  PropFontNote = new QLabel(fonts);
+  PropFontNote->setObjectName("PropFontNote");
+  MonoFontNote = new QLabel(fonts);
+  MonoFontNote->setObjectName("MonoFontNote");
+  for (QLabel* note : {PropFontNote, MonoFontNote}) note->setWordWrap(true);
+  fontGrid->addWidget(PropFontNote, 1, 1, 1, 2);
+  fontGrid->addWidget(new QLabel("Monospaced Font:", fonts), 2, 0);
+  fontGrid->addWidget(MonoFontLabel, 2, 1);
+  fontGrid->addWidget(mono, 2, 2);
+  fontGrid->addWidget(MonoFontNote, 3, 1, 1, 2);
   fontGrid->setColumnStretch(1, 1);
   connect(prop, &QPushButton::clicked, this, &TOptionsForm::PropFontButtonClick);
   connect(mono, &QPushButton::clicked, this, &TOptionsForm::MonoFontButtonClick);
@@ -277,6 +293,10 @@ void TOptionsForm::ShowFont(QLabel* label, const TFontSpec& font) {
   shown.setPointSize(9);
   label->setFont(shown);
   label->setText(FontLabelText(font));
+  QLabel* note = label == PropFontLabel ? PropFontNote : MonoFontNote;
+  const QString noteText = StandInNote(font);
+  note->setText(noteText);
+  note->setVisible(!noteText.isEmpty());
 }
 
 void TOptionsForm::ShowColor(QLabel* swatch, TColor color) {

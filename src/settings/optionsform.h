@@ -66,6 +66,8 @@ class TOptionsForm : public QDialog {
   TDialogs& Questions;
   QLabel* PropFontLabel = nullptr;
   QLabel* MonoFontLabel = nullptr;
+  QLabel* PropFontNote = nullptr;
+  QLabel* MonoFontNote = nullptr;
   QLabel* BackColorPanel = nullptr;
   QLabel* TextColorPanel = nullptr;
   QLabel* LinkColorPanel = nullptr;
@@ -86,6 +88,10 @@ class TOptionsForm : public QDialog {
 
 // The caption of a font's label: face, ", ", whole points, " pt".
 QString FontLabelText(const TFontSpec& font);
+// Where the font's face is not installed, names the face that is used in its
+// place ("Arial is not installed: Liberation Sans stands in for it."); ""
+// where the face itself is used.
+QString StandInNote(const TFontSpec& font);
 // True when the look of hint windows differs between the two records:
 // StretchGraphics, the three colours, or either font's face, style or size.
 bool DisplayChanged(const TOptions& before, const TOptions& after);

@@ -86,6 +86,7 @@ TZEBMain::TZEBMain(std::string programDir, std::vector<std::string> arguments)
   Display.WindowClosed = [this](TStringForm& form) { Results.Forget(form); };
   Display.OpenFile = [this](const std::string& path) { OpenHintFile(path); };
   Display.OpenFileAt = [this](const std::string& path, std::int32_t line) { OpenHintFileAt(path, line); };
+  Display.FolderChosen = [this](TFileDialogKind kind, const std::string& folder) { LastFolder(Options, kind) = folder; };
   Display.ShowStatus = [this](const std::string& text) { statusBar()->showMessage(Text(text)); };
   Display.Printer = &Printing.Printer();
   Display.ShowProgress = [this](const QString& caption, volatile std::uint8_t* cancel) {
@@ -284,7 +285,7 @@ void TZEBMain::FileOpenClick() {
   question.Filter = "ZEB Hint Files (*.ZEB *.zeb *.Zeb);;All Files (*)";
   question.DefaultExtension = "ZEB";
   question.Folder = Text(Options.InstallDir);
-  const auto path = Dialogs().OpenFile(this, question);
+  const auto path = AskFileToOpen(this, question, Display, TFileDialogKind::Open);
   if (path) OpenHintFile(path->toStdString());
 }
 
@@ -371,11 +372,11 @@ void TZEBMain::LoadRecentFiles() { Recent->Load(); }
 
 // ---- commands on the open file ------------------------------------------------
 
-void TZEBMain::SaveOpenFileAs(const TDialogs::TFileQuestion& question,
+void TZEBMain::SaveOpenFileAs(const TDialogs::TFileQuestion& question, TFileDialogKind kind,
                               const std::function<std::string(THunk& root, const std::string& path)>& write) {
   THunk* root = FileRoot();
   if (root == nullptr) return;
-  const auto path = AskFileToWrite(this, question);
+  const auto path = AskFileToWrite(this, question, Display, kind);
   if (!path) return;
   const TBusyCursor busy;
   const std::string error = write(*root, path->toStdString());
@@ -388,7 +389,7 @@ void TZEBMain::FileDecodeClick() {
   question.Filter = "Text Files (*.TXT *.txt);;All Files (*)";
   question.InitialName = Text(OfferedFileName(File.Path(), ".TXT"));
   question.DefaultExtension = "TXT";
-  SaveOpenFileAs(question, WriteDecodedText);
+  SaveOpenFileAs(question, TFileDialogKind::DecodeText, WriteDecodedText);
 }
 
 void TZEBMain::FileSaveWebPageClick() {
@@ -397,7 +398,7 @@ void TZEBMain::FileSaveWebPageClick() {
   question.Filter = "Web Pages (*.html *.htm);;All Files (*)";
   question.InitialName = Text(OfferedFileName(File.Path(), ".html"));
   question.DefaultExtension = "html";
-  SaveOpenFileAs(question, [this](THunk& root, const std::string& path) {
+  SaveOpenFileAs(question, TFileDialogKind::WebPage, [this](THunk& root, const std::string& path) {
     std::string error;
     WriteWebPageFile(root, File.Path(), path, TAtomicFile::TLinks::Follow, error);
     return error;

@@ -168,7 +168,7 @@ class TZEBMain : public QMainWindow {
   void OpenHintFileAt(const std::string& path, std::int32_t line);
   // Asks where to write the open file in some form, writes it there and
   // tells the user when that failed; write returns "" or why it failed.
-  void SaveOpenFileAs(const TDialogs::TFileQuestion& question,
+  void SaveOpenFileAs(const TDialogs::TFileQuestion& question, TFileDialogKind kind,
                       const std::function<std::string(THunk& root, const std::string& path)>& write);
   void StepSearchResults(bool back);
   // Lays out and repaints every open hint window in the settings' look.

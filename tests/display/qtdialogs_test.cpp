@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QDir>
@@ -81,6 +82,29 @@ TEST(QtDialogs, TheFontDialogHasNoEffectsBox) {
   QtOwn.ChooseFont(nullptr, QFont("Sans Serif", 10));
   for (const QString& title : shownGroups) EXPECT_FALSE(title.contains("Effects")) << title.toStdString();
   EXPECT_FALSE(shownGroups.isEmpty()) << "the dialog showed no group at all (sample)";
+}
+
+// With the Effects box gone, the sample still shows its text whole, at a
+// small size and at a large one.
+TEST(QtDialogs, TheFontDialogShowsItsSampleText) {
+  for (const int size : {10, 36}) {
+    SCOPED_TRACE(size);
+    QString text;
+    int shownHeight = 0;
+    int neededHeight = 0;
+    WhenShown<QFontDialog>([&](QFontDialog& dialog) {
+      for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+        auto* sample = group->findChild<QLineEdit*>();
+        if (sample == nullptr || !sample->isVisible()) continue;
+        text = sample->text();
+        shownHeight = sample->height();
+        neededHeight = QFontMetrics(sample->font()).height();
+      }
+    });
+    QtOwn.ChooseFont(nullptr, QFont("Sans Serif", size));
+    EXPECT_FALSE(text.isEmpty()) << "no sample shown";
+    EXPECT_GE(shownHeight, neededHeight) << "the sample text is cut";
+  }
 }
 
 TEST(QtDialogs, TheWindowListIsWideEnoughForItsLongestTitle) {

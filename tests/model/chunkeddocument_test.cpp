@@ -10,6 +10,7 @@
 #include "authoring/hintwriter.h"
 #include "model/chunkeddocument.h"
 #include "model/displaydocument.h"
+#include "model/labelline.h"
 #include "model/loader.h"
 #include "support/fixtures.h"
 #include "support/itemobjects.h"
@@ -81,15 +82,25 @@ TEST(ChunkedDocument, ChunksJoinedAreTheWholeDocumentAndTheTreeStaysAsLoaded) {
     const std::size_t objectsBefore = LineObjects(top);
     std::vector<std::string> joined;
     std::vector<std::size_t> chunkSizes;
+    std::vector<bool> endsOnContent;
     TChunkedDocument document("Hints for Game", size, [&](const TItemsHunk& chunk) {
       chunkSizes.push_back(chunk.ItemCount());
+      const TItemView last = chunk.Items.View(chunk.ItemCount() > 0 ? chunk.ItemCount() - 1 : 0);
+      endsOnContent.push_back(chunk.ItemCount() > 0 && !KeepsWithNext(last) && !IsBlankLine(last));
       for (std::size_t i = 0; i < chunk.ItemCount(); ++i) joined.push_back(ItemLine(*chunk.MaterializeItem(i)));
     });
     document.Build(*root);
     EXPECT_EQ(joined, whole);
     ASSERT_FALSE(chunkSizes.empty());
-    for (std::size_t i = 0; i + 1 < chunkSizes.size(); ++i) EXPECT_EQ(chunkSizes[i], size) << "chunk " << i;
-    EXPECT_LE(chunkSizes.back(), size);
+    // A chunk holds its size, and more only to end on a line of content
+    // rather than after a heading or a blank line; never twice its size.
+    for (std::size_t i = 0; i + 1 < chunkSizes.size(); ++i) {
+      SCOPED_TRACE("chunk " + std::to_string(i));
+      EXPECT_GE(chunkSizes[i], size);
+      EXPECT_LE(chunkSizes[i], 2 * size);
+      if (chunkSizes[i] < 2 * size) EXPECT_TRUE(endsOnContent[i]) << "ends after a heading or a blank line";
+    }
+    EXPECT_LE(chunkSizes.back(), 2 * size);
     EXPECT_EQ(document.ItemCount(), 0u) << "every chunk was handed on";
     EXPECT_EQ(LineObjects(top), objectsBefore) << "building made objects of the tree's lines";
   }

@@ -143,6 +143,40 @@ TEST_F(OptionsDialog, ChangingOnlyTheSizeKeepsTheStoredFace) {
   }
 }
 
+// A stored face that is not installed: the dialog names the face that is
+// used in its place and says that it stands in; an installed face has no note.
+TEST_F(OptionsDialog, AFontThatIsNotInstalledNamesTheOneThatStandsIn) {
+  const QString installed = QFontInfo(QFont("Sans Serif")).family();
+  struct TCase {
+    std::string Face;
+    bool Missing;
+  };
+  const TCase cases[] = {{"No Such Face Anywhere", true},
+                         {"Arial", QFontInfo(QFont("Arial")).family() != "Arial"},
+                         {installed.toStdString(), false}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Face);
+    TOptions working;
+    working.MainFont = TFontSpec{c.Face, 10, false, false};
+    working.FixedFont = TFontSpec{installed.toStdString(), 9, false, false};
+    TOptionsForm form(nullptr, working, Dialogs);
+    QLabel* note = Child<QLabel>(form, "PropFontNote");
+    const QString used = QFontInfo(MakeFont(working.MainFont)).family();
+    if (c.Missing) {
+      EXPECT_EQ(note->text(), QString::fromStdString(c.Face) + " is not installed: " + used + " stands in for it.");
+      EXPECT_FALSE(note->isHidden());
+    } else {
+      EXPECT_TRUE(note->text().isEmpty()) << note->text().toStdString();
+      EXPECT_TRUE(note->isHidden());
+    }
+    EXPECT_TRUE(Child<QLabel>(form, "MonoFontNote")->isHidden());
+    // Changing the font to an installed one takes the note away.
+    Dialogs.FontAnswers = {QFont(installed, 12)};
+    form.PropFontButtonClick();
+    EXPECT_TRUE(note->isHidden());
+  }
+}
+
 TEST_F(OptionsDialog, FontColourAndFolderButtonsChangeTheCopyAtOnce) {
   TOptions working;
   working.MainFont = TextToFont("Arial,10,400,0");

@@ -41,10 +41,12 @@ class TScriptedDialogs : public TDialogs {
   }
   std::optional<QString> OpenFile(QWidget*, const TFileQuestion& question) override {
     Asked.push_back({"open", question.Title, question.Filter, TIcon::None, false, question.InitialName});
+    FileFolders.push_back(question.Folder);
     return Next();
   }
   std::optional<QString> SaveFile(QWidget*, const TFileQuestion& question) override {
     Asked.push_back({"save", question.Title, question.Filter, TIcon::None, false, question.InitialName});
+    FileFolders.push_back(question.Folder);
     return Next();
   }
   std::optional<QString> GetText(QWidget*, const QString& caption, const QString& prompt, const QString&) override {
@@ -133,6 +135,8 @@ class TScriptedDialogs : public TDialogs {
   std::deque<std::optional<QFont>> FontAnswers;
   std::deque<std::optional<QColor>> ColorAnswers;
   std::vector<TAsked> Asked;
+  // The folder each file question started in, in the order asked.
+  std::vector<QString> FileFolders;
 
  private:
   // Takes the answer out as a plain text first: GCC 12 takes a local
