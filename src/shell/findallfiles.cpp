@@ -10,6 +10,7 @@
 #include "model/search.h"
 #include "settings/homefolder.h"
 #include "shell/main.h"
+#include "shell/focusreturn.h"
 
 TFileHit::TFileHit(std::string text, std::string path, std::int32_t line)
     : THunk(std::move(text), nullptr), Path(std::move(path)), Line(line) {}
@@ -49,6 +50,7 @@ std::string AllFilesSearchedNote(const std::vector<TFileSearch>& searched) {
 // ---- the command ----------------------------------------------------------------
 
 void TZEBMain::FileFindAllClick() {
+  const TFocusReturn focusBack;
   const auto phrase =
       Dialogs().GetText(this, "Find in All Hint Files", "Enter search phrase (it is not case-sensitive)", QString());
   if (!phrase) return;

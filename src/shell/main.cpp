@@ -42,6 +42,7 @@
 #include "shell/commands.h"
 #include "shell/decodetext.h"
 #include "shell/findallfiles.h"
+#include "shell/focusreturn.h"
 #include "shell/recentfilesmenu.h"
 #include "shell/session.h"
 #include "webpage/webpage.h"
@@ -278,6 +279,7 @@ void TZEBMain::FileExitClick() { close(); }
 // ---- opening ------------------------------------------------------------------
 
 void TZEBMain::FileOpenClick() {
+  const TFocusReturn focusBack;
   TDialogs::TFileQuestion question;
   question.Title = "Open Hint File";
   question.Filter = "ZEB Hint Files (*.ZEB *.zeb *.Zeb);;All Files (*)";
@@ -368,6 +370,7 @@ void TZEBMain::LoadRecentFiles() { Recent->Load(); }
 
 void TZEBMain::SaveOpenFileAs(const TDialogs::TFileQuestion& question,
                               const std::function<std::string(THunk& root, const std::string& path)>& write) {
+  const TFocusReturn focusBack;
   THunk* root = FileRoot();
   if (root == nullptr) return;
   const auto path = AskFileToWrite(this, question);
@@ -400,6 +403,7 @@ void TZEBMain::FileSaveWebPageClick() {
 }
 
 void TZEBMain::FileFindClick() {
+  const TFocusReturn focusBack;
   THunk* root = FileRoot();
   if (root == nullptr) return;
   const auto phrase = Dialogs().GetText(this, "Find Text", "Enter search phrase (it is not case-sensitive)", QString());
@@ -414,6 +418,7 @@ void TZEBMain::FileFindClick() {
 }
 
 void TZEBMain::FileInformationClick() {
+  const TFocusReturn focusBack;
   if (TZEBObject* info = FindByKind(File.Tree(), Kind::Info)) {
     info->Open(Display);
     return;
