@@ -74,6 +74,7 @@ void TAbortDialog::Close() {
     if (state.Window) state.Window->setEnabled(state.Enabled);
   Windows.clear();
   hide();
+  FocusBack.GiveBack();
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "shell/focusreturn.h"
+
 class QLabel;
 class QPushButton;
 
@@ -46,6 +48,8 @@ class TAbortDialog : public QDialog {
     bool Enabled;
   };
   volatile std::uint8_t* CancelFlag;
+  // Disabling the windows clears their focus: it comes back at the end.
+  TFocusReturn FocusBack;
   std::vector<TWindowState> Windows;
   std::chrono::steady_clock::time_point Created;
   bool Closed = false;

@@ -11,6 +11,7 @@
 #include "shell/findnext.h"
 #include "settings/homefolder.h"
 #include "shell/main.h"
+#include "shell/focusreturn.h"
 
 TFileHit::TFileHit(std::string text, std::string path, std::int32_t line)
     : THunk(std::move(text), nullptr), Path(std::move(path)), Line(line) {}
@@ -50,6 +51,7 @@ std::string AllFilesSearchedNote(const std::vector<TFileSearch>& searched) {
 // ---- the command ----------------------------------------------------------------
 
 void TZEBMain::FileFindAllClick() {
+  const TFocusReturn focusBack;
   const auto phrase = AskSearchPhrase(this, Options, "Find in All Hint Files");
   if (!phrase) return;
   // The folder the by-title window shows, else the hint-file folder.

@@ -15,6 +15,7 @@
 #include "settings/optionsform.h"
 #include "settings/qtvalues.h"
 #include "shell/about.h"
+#include "shell/focusreturn.h"
 #include "shell/main.h"
 #include "settings/productinfo.h"
 
@@ -23,12 +24,14 @@ void TZEBMain::FileVerboseClick() {
 }
 
 void TZEBMain::FileDownloadClick() {
+  const TFocusReturn focusBack;
   RunDownloadDialog(this, Options, Dialogs(), THomeFolder::UpdateListFile());
   // New files show in an open by-title window at once.
   Results.ListTitlesAgain();
 }
 
 void TZEBMain::OptionsSetClick() {
+  const TFocusReturn focusBack;
   if (RunOptionsDialog(this, Options, Dialogs()).ChangedLook) RelayoutHintWindows();
 }
 
@@ -47,6 +50,7 @@ void TZEBMain::RelayoutHintWindows() {
 }
 
 void TZEBMain::HelpWebClick() {
+  const TFocusReturn focusBack;
   if (QDesktopServices::openUrl(QUrl(ProductWebSite))) return;
   Dialogs().Message(this, "Error connecting to ZEB web site",
                     QString("This program was unable to find your web browser or was unable to establish an Internet "
@@ -57,11 +61,13 @@ void TZEBMain::HelpWebClick() {
 }
 
 void TZEBMain::HelpContactClick() {
+  const TFocusReturn focusBack;
   TContactForm contact(this);
   contact.exec();
 }
 
 void TZEBMain::HelpAboutClick() {
+  const TFocusReturn focusBack;
   TAboutForm about(this);
   about.exec();
 }

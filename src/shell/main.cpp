@@ -43,6 +43,7 @@
 #include "shell/decodetext.h"
 #include "shell/findallfiles.h"
 #include "shell/findnext.h"
+#include "shell/focusreturn.h"
 #include "shell/recentfilesmenu.h"
 #include "shell/session.h"
 #include "webpage/webpage.h"
@@ -280,6 +281,7 @@ void TZEBMain::FileExitClick() { close(); }
 // ---- opening ------------------------------------------------------------------
 
 void TZEBMain::FileOpenClick() {
+  const TFocusReturn focusBack;
   TDialogs::TFileQuestion question;
   question.Title = "Open Hint File";
   question.Filter = "ZEB Hint Files (*.ZEB *.zeb *.Zeb);;All Files (*)";
@@ -374,6 +376,7 @@ void TZEBMain::LoadRecentFiles() { Recent->Load(); }
 
 void TZEBMain::SaveOpenFileAs(const TDialogs::TFileQuestion& question, TFileDialogKind kind,
                               const std::function<std::string(THunk& root, const std::string& path)>& write) {
+  const TFocusReturn focusBack;
   THunk* root = FileRoot();
   if (root == nullptr) return;
   const auto path = AskFileToWrite(this, question, Display, kind);
@@ -406,6 +409,7 @@ void TZEBMain::FileSaveWebPageClick() {
 }
 
 void TZEBMain::FileFindClick() {
+  const TFocusReturn focusBack;
   THunk* root = FileRoot();
   if (root == nullptr) return;
   const auto phrase = AskSearchPhrase(this, Options, "Find Text");
@@ -420,6 +424,7 @@ void TZEBMain::FileFindClick() {
 }
 
 void TZEBMain::FileInformationClick() {
+  const TFocusReturn focusBack;
   if (TZEBObject* info = FindByKind(File.Tree(), Kind::Info)) {
     info->Open(Display);
     return;

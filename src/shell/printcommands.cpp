@@ -10,15 +10,21 @@
 #include "display/stringchild.h"
 #include "display/stringcontrol.h"
 #include "model/hunk.h"
+#include "shell/focusreturn.h"
 #include "shell/main.h"
 
 void TZEBMain::FilePrintClick() {
+  const TFocusReturn focusBack;
   if (THunk* root = FileRoot()) RunPrintJob(Display, *root, "Hints for " + root->GetText(), this);
 }
 
-void TZEBMain::FilePrinterSetupClick() { Printing.Ask(this); }
+void TZEBMain::FilePrinterSetupClick() {
+  const TFocusReturn focusBack;
+  Printing.Ask(this);
+}
 
 void TZEBMain::HelpPrintClick() {
+  const TFocusReturn focusBack;
   THunk* root = HelpRoot();
   if (root == nullptr) {
     Dialogs().Message(this, "Error", NoHelpFile, TDialogs::TIcon::None);
@@ -36,10 +42,12 @@ TStringControl* TZEBMain::ActiveControl() const {
 }
 
 void TZEBMain::WindowsSaveClick() {
+  const TFocusReturn focusBack;
   if (TStringControl* control = ActiveControl()) control->SaveContents();
 }
 
 void TZEBMain::WindowsPrintClick() {
+  const TFocusReturn focusBack;
   if (TStringControl* control = ActiveControl()) control->PrintContents();
 }
 
