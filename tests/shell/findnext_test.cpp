@@ -10,6 +10,7 @@
 
 #include "display/stringchild.h"
 #include "display/stringcontrol.h"
+#include "model/itemshunk.h"
 #include "settings/findhistory.h"
 #include "shell/mainfixture.h"
 
@@ -92,7 +93,9 @@ TEST_F(FindNext, F3GoesThroughTheRowsAndShiftF3GoesBackStoppingAtEitherEnd) {
     Press(Qt::Key_F3, step.Modifiers);
     EXPECT_EQ(Front(main), step.Front);
     EXPECT_EQ(Selected(*results), step.Selected);
-    if (!step.Status.empty()) EXPECT_EQ(Status(), step.Status);
+    if (!step.Status.empty()) {
+      EXPECT_EQ(Status(), step.Status);
+    }
   }
   // The second question, which does not hold the phrase, never opened.
   EXPECT_FALSE(WindowOpen(FileNode("Second question?")));
