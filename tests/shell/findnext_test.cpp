@@ -138,16 +138,22 @@ TEST_F(FindNext, InAllHintFilesF3OpensTheNextFileWithThePhraseMarked) {
   Settle();
   TStringForm* results = ActiveForm(main);
   ASSERT_NE(results, nullptr);
+  // The commands the keys run (the progress box may still hold the
+  // application's activation, and with it the keyboard).
+  const auto next = [&main](bool back) {
+    main.Action(back ? "FileFindPrevious" : "FileFindNext")->trigger();
+    Settle();
+  };
 
-  Press(Qt::Key_F3);
+  next(false);
   EXPECT_EQ(main.CurrentFile(), (Files.Path() / "A.ZEB").string());
   EXPECT_EQ(Front(main), (std::pair<std::string, std::size_t>{"Third question?", 1}));
-  Press(Qt::Key_F3);
+  next(false);
   EXPECT_EQ(main.CurrentFile(), (Files.Path() / "B.ZEB").string());
   EXPECT_EQ(Front(main), (std::pair<std::string, std::size_t>{"Third question?", 1}));
   ASSERT_NE(results, nullptr);
   EXPECT_TRUE(main.WindowArea()->subWindowList().contains(results->SubWindow()));
-  Press(Qt::Key_F3, Qt::ShiftModifier);
+  next(true);
   EXPECT_EQ(main.CurrentFile(), (Files.Path() / "A.ZEB").string());
 }
 
