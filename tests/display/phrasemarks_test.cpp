@@ -40,6 +40,8 @@ struct TMarkCase {
   std::vector<TRect> Marks;
 };
 
+void PrintTo(const TMarkCase& c, std::ostream* out) { *out << c.Why; }
+
 // Layout: margin 8, reserve 16, lines 16 px high from y 8.
 const TMarkCase MarkCases[] = {
     {"one place in a line", {{"Pull the lever twice.", Wrap | Ends}}, 400, "lever",
