@@ -40,6 +40,8 @@ struct TMarkCase {
   std::vector<TRect> Marks;
 };
 
+void PrintTo(const TMarkCase& c, std::ostream* out) { *out << c.Why; }
+
 // Layout: margin 8, reserve 16, lines 16 px high from y 8.
 const TMarkCase MarkCases[] = {
     {"one place in a line", {{"Pull the lever twice.", Wrap | Ends}}, 400, "lever",
@@ -132,21 +134,26 @@ class FoundPhraseWindows : public WindowTest {
     return wintest::FormOf(expected);
   }
 
+  // The game in a window area, searched for the phrase; the first row
+  // opened, which names the node titled so.
+  THintForm* OpenFound(const std::string& phrase, const std::string& title) {
+    UseArea();
+    Root = LoadGame();
+    if (Root == nullptr) return nullptr;
+    TStringForm* results = ShowResults(*Root, phrase);
+    THunk* node = Root->FindByTitle(title);
+    EXPECT_NE(node, nullptr) << title;
+    return node != nullptr ? OpenFirstRow(*results, *node) : nullptr;
+  }
+
+  TItemsHunk* Root = nullptr;
   std::vector<std::string> Notes;
 };
-
-THunk* Child(THunk& node, const std::string& title) { return node.FindByTitle(title); }
 
 }  // namespace
 
 TEST_F(FoundPhraseWindows, ARowOpensItsWindowWithThePhraseMarked) {
-  UseArea();
-  TItemsHunk* root = LoadGame();
-  ASSERT_NE(root, nullptr);
-  TStringForm* results = ShowResults(*root, "LEVER");
-  THunk* question = Child(*root, "How do I open the gate?");
-  ASSERT_NE(question, nullptr);
-  THintForm* form = OpenFirstRow(*results, *question);
+  THintForm* form = OpenFound("LEVER", "How do I open the gate?");
   ASSERT_NE(form, nullptr);
   TStringControl* control = form->Control();
   EXPECT_EQ(control->PhraseMarked(), "LEVER");
@@ -165,7 +172,7 @@ TEST_F(FoundPhraseWindows, ARowOpensItsWindowWithThePhraseMarked) {
   EXPECT_NE(shot.pixelColor(line.Left + 1, line.Bottom - 2), PhraseMarkColor());
 
   // Another window opened by hand marks nothing.
-  THunk* other = Child(*root, "Where is the silver bell?");
+  THunk* other = Root->FindByTitle("Where is the silver bell?");
   ASSERT_NE(other, nullptr);
   other->Open(Context);
   ASSERT_NE(wintest::FormOf(*other), nullptr);
@@ -173,14 +180,8 @@ TEST_F(FoundPhraseWindows, ARowOpensItsWindowWithThePhraseMarked) {
 }
 
 TEST_F(FoundPhraseWindows, APhraseInAHintNotRevealedRevealsNothingAndShowsOnceRevealed) {
-  UseArea();
   Context.ShowStatus = [this](const std::string& text) { Notes.push_back(text); };
-  TItemsHunk* root = LoadGame();
-  ASSERT_NE(root, nullptr);
-  TStringForm* results = ShowResults(*root, "twice");
-  THunk* question = Child(*root, "How do I open the gate?");
-  ASSERT_NE(question, nullptr);
-  THintForm* form = OpenFirstRow(*results, *question);
+  THintForm* form = OpenFound("twice", "How do I open the gate?");
   ASSERT_NE(form, nullptr);
   // The row points at the question; its window shows the first hint only.
   EXPECT_EQ(form->HintsRevealed, 1);
@@ -197,14 +198,8 @@ TEST_F(FoundPhraseWindows, APhraseInAHintNotRevealedRevealsNothingAndShowsOnceRe
 }
 
 TEST_F(FoundPhraseWindows, TheFirstPlaceIsScrolledIntoView) {
-  UseArea();
-  TItemsHunk* root = LoadGame();
-  ASSERT_NE(root, nullptr);
   // The chapter holds the phrase in the title of its last question.
-  TStringForm* results = ShowResults(*root, "silver bell");
-  THunk* chapter = Child(*root, "Long chapter");
-  ASSERT_NE(chapter, nullptr);
-  THintForm* form = OpenFirstRow(*results, *chapter);
+  THintForm* form = OpenFound("silver bell", "Long chapter");
   ASSERT_NE(form, nullptr);
   wintest::Settle();
   ASSERT_EQ(form->Control()->PhraseMarkRects().size(), 1u);
