@@ -118,6 +118,34 @@ class TFormAccessible : public QAccessibleWidget {
   }
 };
 
+// The box of the character at an offset of the control's text as laid
+// out; an empty box for one that is not drawn (a line end, the space where
+// a line wraps).
+QRect CharacterBox(const TStringControl& control, int offset) {
+  const TTextSelection& text = control.Selection();
+  const std::vector<TWrapInfo>& pieces = control.Pieces();
+  // The pieces start in the order of the text: the last one that starts at
+  // or before the offset holds it, if any does.
+  std::size_t low = 0;
+  std::size_t high = pieces.size();
+  while (low < high) {
+    const std::size_t mid = (low + high) / 2;
+    if (text.PieceStart(mid) <= offset) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  for (std::size_t i = low; i-- > 0;) {
+    const TWrapInfo& piece = pieces[i];
+    if (piece.Item->IsRule || piece.Item->KindCode() == Kind::PngObject || piece.Length == 0) continue;
+    if (offset >= text.PieceStart(i) + static_cast<int>(piece.Length)) return {};
+    const auto [left, right] = text.PieceSpan(i, offset, offset + 1, control.TextMeasure());
+    return QRect(left, piece.Rect.Top, right - left, piece.Rect.Height());
+  }
+  return {};
+}
+
 class TControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   // A read-only text view, as Qt's own read-only text views are: screen
@@ -216,8 +244,16 @@ class TControlAccessible : public QAccessibleWidget, public QAccessibleTextInter
     return startOffset < endOffset ? all.mid(startOffset, endOffset - startOffset) : QString();
   }
   int characterCount() const override { return static_cast<int>(ShownText().size()); }
-  QRect characterRect(int) const override { return {}; }
-  int offsetAtPoint(const QPoint&) const override { return -1; }
+  // In screen coordinates, as the layout placed the characters.
+  QRect characterRect(int offset) const override {
+    const QRect box = CharacterBox(*Control(), offset);
+    return box.isEmpty() ? QRect() : QRect(Control()->mapToGlobal(box.topLeft()), box.size());
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint local = Control()->mapFromGlobal(point);
+    if (!Control()->rect().contains(local)) return -1;
+    return Control()->Selection().OffsetAt(local, Control()->TextMeasure());
+  }
   void scrollToSubstring(int, int) override {}
   QString attributes(int offset, int* startOffset, int* endOffset) const override {
     *startOffset = *endOffset = offset;

@@ -93,6 +93,10 @@ class TZEBMain : public QMainWindow {
   void WindowsSaveClick();
   void WindowsPrintClick();
   void WindowsCopyClick();
+  // Edit > Copy: the selected text of the active window, else all of it.
+  // Its key is the one of Copy to Clipboard, which the window's control
+  // takes while it holds a selection.
+  void EditCopyClick();
   void HelpShowClick();
   // Opens the help file's node of that title; false when there is none.
   bool ShowHelpTopic(const std::string& title);

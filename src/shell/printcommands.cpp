@@ -1,5 +1,6 @@
 // Print File, Printer Setup, Print Help File, and the window commands Save
-// Window, Print Window and Copy to Clipboard of the active hint window.
+// Window, Print Window and Copy to Clipboard of the active hint window, and
+// Edit > Copy.
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -53,4 +54,14 @@ void TZEBMain::WindowsPrintClick() {
 
 void TZEBMain::WindowsCopyClick() {
   if (TStringControl* control = ActiveControl()) control->CopyContents();
+}
+
+void TZEBMain::EditCopyClick() {
+  TStringControl* control = ActiveControl();
+  if (control == nullptr) return;
+  if (control->HasSelection()) {
+    control->CopySelection();
+  } else {
+    control->CopyContents();
+  }
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader hears: the reader on a real X display, its tree read
-# through AT-SPI (atspi_tree.py) in a private D-Bus session.
+# through AT-SPI (atspi_tree.py, or the script named third) in a private
+# D-Bus session.
 #
-#   tests/desktop/atspi_test.sh ZEBWIN EXAMPLE.ZEB
+#   tests/desktop/atspi_test.sh ZEBWIN EXAMPLE.ZEB [SCRIPT.py]
 #
 # Needs at-spi2-core, python3-pyatspi and dbus-run-session besides the
 # display tools; elsewhere it skips (exit 77).
@@ -10,6 +11,7 @@ set -euo pipefail
 zebwin="${1:?usage: atspi_test.sh ZEBWIN EXAMPLE.ZEB}"
 example="${2:?usage: atspi_test.sh ZEBWIN EXAMPLE.ZEB}"
 here="$(cd "$(dirname "$0")" && pwd)"
+script="${3:-$here/atspi_tree.py}"
 command -v dbus-run-session >/dev/null || { echo "AT-SPI test skipped: dbus-run-session is missing"; exit 77; }
 # Debian's own Python, which python3-pyatspi installs into.
 python=/usr/bin/python3
@@ -27,4 +29,4 @@ dbus-run-session -- bash -c '
   status=$?
   kill "$reader" 2>/dev/null
   exit $status
-' atspi "$zebwin" "$example" "$here/atspi_tree.py" "$python"
+' atspi "$zebwin" "$example" "$script" "$python"

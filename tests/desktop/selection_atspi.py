@@ -4,7 +4,7 @@ window and reads the selection back through AT-SPI, as a screen reader
 does: one selection, part of the link's title, and no window opened by
 the drag.
 
-Run by selection_test.sh inside a private D-Bus session with the reader
+Run by atspi_test.sh inside a private D-Bus session with the reader
 started; exits 0 when every check holds."""
 import subprocess
 import sys
@@ -12,35 +12,7 @@ import time
 
 import pyatspi
 
-failures = []
-
-
-def check(ok, what):
-    print(("ok: " if ok else "FAIL: ") + what)
-    if not ok:
-        failures.append(what)
-
-
-def find_app(timeout=20.0):
-    end = time.time() + timeout
-    while time.time() < end:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name in ("zebwin", "ZEB Reader"):
-                return app
-        time.sleep(0.2)
-    return None
-
-
-def walk(node, depth=0):
-    yield node, depth
-    if depth > 40:
-        return
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child, depth + 1)
+from atspi_common import check, failures, find_app, walk
 
 
 def text_views(app):

@@ -339,7 +339,7 @@ TEST_F(TextSelection, AHintNotRevealedCanNeverBeSelectedOrCopied) {
   EXPECT_EQ(control->SelectedText(), "behind the door.\n\nThe key is under the mat.\n");
 }
 
-TEST_F(TextSelection, ScreenReadersGetAndSetTheSelection) {
+TEST_F(TextSelection, ScreenReadersGetAndSetTheSelectionAndFindCharacters) {
   THintForm* form = OpenCastle();
   ASSERT_NE(form, nullptr);
   TStringControl* control = form->Control();
@@ -365,6 +365,16 @@ TEST_F(TextSelection, ScreenReadersGetAndSetTheSelection) {
   EXPECT_EQ(control->SelectedText(), "Ride");
   text->selection(0, &start, &end);
   EXPECT_EQ(std::pair(start, end), std::pair(ride, ride + 4));
+
+  // Where the characters are, and which is under a point.
+  const QRect box = text->characterRect(ride);
+  const QPoint before = control->mapToGlobal(At(*control, "Ride"));
+  EXPECT_EQ(box.left(), before.x());
+  EXPECT_TRUE(box.contains(QPoint(box.left(), before.y()))) << "the box is on the character's row";
+  EXPECT_EQ(box.right() + 1, control->mapToGlobal(At(*control, "Ride", 1)).x());
+  EXPECT_EQ(text->offsetAtPoint(box.center()), ride) << "the left half of a character is before it";
+  EXPECT_EQ(text->offsetAtPoint(control->mapToGlobal(At(*control, "Ride", 2))), ride + 2);
+  EXPECT_TRUE(text->characterRect(ride - 1).isEmpty()) << "a line's end is not drawn";
 
   // A new layout (a narrower window) keeps the selection on its words.
   control->Resize(control->height(), 250);
