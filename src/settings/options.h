@@ -47,6 +47,8 @@ struct TOptions {
   // The outline pane beside the windows, and the text its filter holds.
   bool ShowOutline = false;
   std::string OutlineFilter;
+  // Its width in pixels as the user left it (empty: the first width).
+  std::string OutlineWidth;
   // The reader as it was left: the main window's place as
   // "left,top,width,height,maximised" (empty: never saved), and, when
   // ReopenLastFile is on, the file open at close with the header lines of
@@ -55,6 +57,9 @@ struct TOptions {
   bool ReopenLastFile = false;
   std::string LastFile;
   std::string LastWindows;
+  // How each of those windows was shown, in the same order: "N" normal,
+  // "M" maximised, "I" minimised, comma-separated.
+  std::string LastWindowStates;
 };
 
 // Defaults that the original platform took from the browser's settings:
