@@ -63,7 +63,7 @@ void TOutlineModel::ApplyFilter() {
   if (!FilterText.isEmpty()) {
     // Children come after their parents: from the end, a kept entry keeps its parent.
     for (std::size_t i = Entries.size(); i-- > 0;) {
-      if (!kept[i] && Entries[i].Title.contains(FilterText, Qt::CaseInsensitive)) kept[i] = 1;
+      if (!kept[i] && Matches(i)) kept[i] = 1;
       if (kept[i] && Entries[i].Parent >= 0) kept[static_cast<std::size_t>(Entries[i].Parent)] = 1;
     }
   }
@@ -91,6 +91,21 @@ QModelIndex TOutlineModel::IndexOf(const THunk* node) const {
       return {};
     return createIndex(row, 0, static_cast<quintptr>(i));
   }
+  return {};
+}
+
+bool TOutlineModel::Matches(std::size_t entry) const {
+  return FilterText.isEmpty() || Entries[entry].Title.contains(FilterText, Qt::CaseInsensitive);
+}
+
+bool TOutlineModel::Matches(const QModelIndex& index) const {
+  return index.isValid() && Matches(static_cast<std::size_t>(index.internalId()));
+}
+
+QModelIndex TOutlineModel::FirstMatch() const {
+  // A matching entry is always shown, at its row among its parent's shown children.
+  for (std::size_t i = 0; i < Entries.size(); ++i)
+    if (Matches(i)) return createIndex(Entries[i].Row, 0, static_cast<quintptr>(i));
   return {};
 }
 

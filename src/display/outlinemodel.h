@@ -33,6 +33,11 @@ class TOutlineModel : public QAbstractItemModel {
   // the filter hides it.
   QModelIndex IndexOf(const THunk* node) const;
   THunk* NodeAt(const QModelIndex& index) const;
+  // Whether the entry's own title holds the filter (not only one below it).
+  bool Matches(const QModelIndex& index) const;
+  // The first entry, in the tree's order, that the filter matches; invalid
+  // when none does.
+  QModelIndex FirstMatch() const;
 
   QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   QModelIndex parent(const QModelIndex& child) const override;
@@ -52,6 +57,7 @@ class TOutlineModel : public QAbstractItemModel {
   void Build();
   void AddChildren(THunk& node, int entry);
   void ApplyFilter();
+  bool Matches(std::size_t entry) const;
 
   THunk* RootNode = nullptr;
   QString FilterText;

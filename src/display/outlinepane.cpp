@@ -73,16 +73,26 @@ void TOutlinePane::Select(const THunk* node) {
   View->scrollTo(index);
 }
 
+void TOutlinePane::SelectFirstMatch() {
+  const QModelIndex first = Outline->FirstMatch();
+  if (!first.isValid()) return;
+  View->setCurrentIndex(first);
+  View->scrollTo(first);
+}
+
 bool TOutlinePane::eventFilter(QObject* watched, QEvent* event) {
-  // Down from the filter box goes into the tree, Enter opens its entry.
+  // Down from the filter box goes to the first match in the tree; Enter
+  // opens the match that is current, or else the first match.
   if (watched == Filter && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Down) {
+      SelectFirstMatch();
       View->setFocus(Qt::TabFocusReason);
       return true;
     }
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && View->currentIndex().isValid()) {
-      emit View->activated(View->currentIndex());
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (!Outline->Matches(View->currentIndex())) SelectFirstMatch();
+      if (Outline->Matches(View->currentIndex())) emit View->activated(View->currentIndex());
       return true;
     }
   }

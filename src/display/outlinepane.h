@@ -39,6 +39,8 @@ class TOutlinePane : public QWidget {
   // Opens the entries a reader wants to see: the top levels, and every
   // match while a filter with few matches is on.
   void ExpandShown();
+  // Makes the first match the tree's current entry.
+  void SelectFirstMatch();
 
   QLineEdit* Filter;
   QTreeView* View;

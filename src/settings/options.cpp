@@ -134,10 +134,12 @@ void LoadSettings(TIniFile& ini, TOptions& options, const TBrowserDefaults& defa
   options.UpdateServer = values.Get("UpdateServer", "");
   options.ShowOutline = IsOn(values.Get("ShowOutline", "Off"));
   options.OutlineFilter = values.Get("OutlineFilter", "");
+  options.OutlineWidth = values.Get("OutlineWidth", "");
   options.WindowPlacement = values.Get("WindowPlacement", "");
   options.ReopenLastFile = IsOn(values.Get("ReopenLastFile", "Off"));
   options.LastFile = values.Get("LastFile", "");
   options.LastWindows = values.Get("LastWindows", "");
+  options.LastWindowStates = values.Get("LastWindowStates", "");
   options.FindPhrases = TextToFindPhrases(values.Get("FindPhrases", ""));
   options.OpenFolder = values.Get("OpenFolder", "");
   options.SaveWindowFolder = values.Get("SaveWindowFolder", "");
@@ -214,10 +216,12 @@ bool SaveSettings(TIniFile& ini, const TOptions& options, const std::string* cur
   write("UpdateServer", options.UpdateServer);
   write("ShowOutline", FlagText(options.ShowOutline));
   write("OutlineFilter", options.OutlineFilter);
+  write("OutlineWidth", options.OutlineWidth);
   write("WindowPlacement", options.WindowPlacement);
   write("ReopenLastFile", FlagText(options.ReopenLastFile));
   write("LastFile", options.LastFile);
   write("LastWindows", options.LastWindows);
+  write("LastWindowStates", options.LastWindowStates);
   write("FindPhrases", FindPhrasesToText(options.FindPhrases));
   write("OpenFolder", options.OpenFolder);
   write("SaveWindowFolder", options.SaveWindowFolder);

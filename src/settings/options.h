@@ -51,6 +51,8 @@ struct TOptions {
   // The outline pane beside the windows, and the text its filter holds.
   bool ShowOutline = false;
   std::string OutlineFilter;
+  // Its width in pixels as the user left it (empty: the first width).
+  std::string OutlineWidth;
   // The reader as it was left: the main window's place as
   // "left,top,width,height,maximised" (empty: never saved), and, when
   // ReopenLastFile is on, the file open at close with the header lines of
@@ -67,6 +69,9 @@ struct TOptions {
   std::string SaveWindowFolder;
   std::string DecodeTextFolder;
   std::string WebPageFolder;
+  // How each of those windows was shown, in the same order: "N" normal,
+  // "M" maximised, "I" minimised, comma-separated.
+  std::string LastWindowStates;
 };
 
 // The remembered folder of a kind of file dialog.

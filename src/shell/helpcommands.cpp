@@ -50,8 +50,9 @@ void TZEBMain::RelayoutHintWindows() {
 }
 
 void TZEBMain::HelpWebClick() {
-  const TFocusReturn focusBack;
+  // The browser that opens keeps the keyboard; only the message gives it back.
   if (QDesktopServices::openUrl(QUrl(ProductWebSite))) return;
+  const TFocusReturn focusBack;
   Dialogs().Message(this, "Error connecting to ZEB web site",
                     QString("This program was unable to find your web browser or was unable to establish an Internet "
                             "connection.  To reach the ZEB web site manually, you should start your web browser and "

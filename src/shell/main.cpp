@@ -43,6 +43,7 @@
 #include "shell/decodetext.h"
 #include "shell/findallfiles.h"
 #include "shell/findnext.h"
+#include "shell/keepinside.h"
 #include "shell/focusreturn.h"
 #include "shell/recentfilesmenu.h"
 #include "shell/session.h"
@@ -97,6 +98,7 @@ TZEBMain::TZEBMain(std::string programDir, std::vector<std::string> arguments)
 
   BuildMenus();
   AddWindowKeys();
+  new TKeepWindowsInside(*Area);
   connect(Area, &QMdiArea::subWindowActivated, this, [this] {
     UpdateCommandStates();
     Outline.FollowActiveWindow();
@@ -260,20 +262,23 @@ void TZEBMain::closeEvent(QCloseEvent* event) {
 
 void TZEBMain::RememberSession() {
   Options.WindowPlacement = PlacementOf(*this);
-  Outline.RememberFilter();
+  Outline.RememberLayout();
   Options.LastFile.clear();
   Options.LastWindows.clear();
+  Options.LastWindowStates.clear();
   if (!Options.ReopenLastFile || FileRoot() == nullptr) return;
   Options.LastFile = File.Path();
   Options.LastWindows = OpenWindowLines(*Area, *FileRoot());
+  Options.LastWindowStates = OpenWindowStates(*Area, *FileRoot());
 }
 
 void TZEBMain::ReopenLastSession() {
   if (!Options.ReopenLastFile || Options.LastFile.empty()) return;
   const std::string lines = Options.LastWindows;
+  const std::string states = Options.LastWindowStates;
   // A file that is gone or no longer loads is passed over without a word.
   if (!OpenHintFileNow(Options.LastFile, true)) return;
-  if (THunk* root = FileRoot()) ReopenWindows(*root, lines, Display);
+  if (THunk* root = FileRoot()) ReopenWindows(*root, lines, states, Display);
 }
 
 void TZEBMain::FileExitClick() { close(); }
@@ -337,6 +342,9 @@ bool TZEBMain::OpenHintFileNow(const std::string& givenPath, bool quietFailure) 
     statusBar()->showMessage(" ");
     return false;
   }
+  // Another file's outline starts unfiltered; the first file keeps the
+  // filter it was left with.
+  const bool anotherFile = FileRoot() != nullptr && File.Path() != path;
   // The results of a search in the old file go with it, only now that the
   // new one has loaded.
   Results.CloseFound();
@@ -361,6 +369,7 @@ bool TZEBMain::OpenHintFileNow(const std::string& givenPath, bool quietFailure) 
     LoadRecentFiles();
   }
   ReloadSettings();
+  if (anotherFile) Outline.ClearFilter();
   Outline.FollowFile();
   THunk* root = FileRoot();
   if (root != nullptr) root->Open(Display);

@@ -72,6 +72,10 @@ class TZEBMain : public QMainWindow {
   void NextWindowClick();
   void PreviousWindowClick();
   void WindowMenuClick();
+  // F6 and Shift+F6: the focus to the next or the previous of the outline's
+  // filter box, its tree and the active child window.
+  void NextPaneClick();
+  void PreviousPaneClick();
   void ArrangeIcons();
   // Appends the open windows to the Windows menu, replacing the last list:
   // the first nine, then "More Windows..." when there are more.

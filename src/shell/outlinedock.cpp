@@ -1,11 +1,16 @@
 #include "shell/outlinedock.h"
 
+#include <string>
+#include <vector>
+
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTreeView>
 
 #include "display/outlinemodel.h"
 #include "display/outlinepane.h"
@@ -13,6 +18,18 @@
 #include "model/hunk.h"
 #include "model/itemshunk.h"
 #include "settings/options.h"
+
+namespace {
+constexpr int FirstWidth = 220;
+
+// The width kept in the settings, or the first width when there is none
+// or it is no width a pane should have.
+int RememberedWidth(const std::string& text) {
+  bool ok = false;
+  const int width = QString::fromStdString(text).toInt(&ok);
+  return ok && width >= 40 && width <= 4000 ? width : FirstWidth;
+}
+}  // namespace
 
 TOutlineDock::TOutlineDock(QMainWindow& window, QMdiArea& area, TOptions& options, TObjectOpener& opener,
                            std::function<THunk*()> fileRoot)
@@ -50,7 +67,7 @@ void TOutlineDock::Ensure() {
   PaneWidget->Activated = [this](THunk& node) { node.Open(Opener); };
   DockWidget->setWidget(PaneWidget);
   Window.addDockWidget(Qt::LeftDockWidgetArea, DockWidget);
-  Window.resizeDocks({DockWidget}, {220}, Qt::Horizontal);
+  Window.resizeDocks({DockWidget}, {RememberedWidth(Options.OutlineWidth)}, Qt::Horizontal);
   // Closed with its own button: the menu and the settings follow.
   QObject::connect(DockWidget, &QDockWidget::visibilityChanged, &Window, [this] {
     const bool shown = !DockWidget->isHidden();
@@ -78,6 +95,35 @@ void TOutlineDock::Release() {
   if (PaneWidget != nullptr) PaneWidget->SetRoot(nullptr);
 }
 
-void TOutlineDock::RememberFilter() {
-  if (PaneWidget != nullptr) Options.OutlineFilter = PaneWidget->FilterBox()->text().toStdString();
+void TOutlineDock::RememberLayout() {
+  if (PaneWidget == nullptr) return;
+  Options.OutlineFilter = PaneWidget->FilterBox()->text().toStdString();
+  if (!DockWidget->isHidden()) Options.OutlineWidth = std::to_string(DockWidget->width());
+}
+
+void TOutlineDock::ClearFilter() {
+  Options.OutlineFilter.clear();
+  if (PaneWidget != nullptr) PaneWidget->SetFilter(QString());
+}
+
+void TOutlineDock::MoveFocus(bool forward) {
+  if (!Shown()) return;
+  QMdiSubWindow* active = Area.activeSubWindow();
+  QWidget* child = nullptr;
+  if (active != nullptr && active->widget() != nullptr) {
+    // The widget of the window that had the focus last, else the window's own.
+    child = active->widget()->focusWidget() != nullptr ? active->widget()->focusWidget() : active->widget();
+  }
+  // The ring: filter box, tree, child window (passed over when there is none).
+  std::vector<QWidget*> ring{PaneWidget->FilterBox(), PaneWidget->Tree()};
+  if (child != nullptr) ring.push_back(child);
+  const QWidget* focus = QApplication::focusWidget();
+  int at = -1;
+  if (focus == ring[0]) at = 0;
+  if (focus == ring[1] || PaneWidget->Tree()->isAncestorOf(focus)) at = 1;
+  const int count = static_cast<int>(ring.size());
+  // From outside the pane the ring starts at the child window's place.
+  if (at < 0) at = count - 1;
+  const int next = (at + (forward ? 1 : count - 1)) % count;
+  ring[static_cast<std::size_t>(next)]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }

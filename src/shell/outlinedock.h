@@ -31,8 +31,13 @@ class TOutlineDock {
   void FollowActiveWindow();
   // Lets go of the tree, which is about to go.
   void Release();
-  // Keeps the filter in the settings record.
-  void RememberFilter();
+  // Keeps the filter and the width in the settings record.
+  void RememberLayout();
+  // Another file has opened: its outline starts unfiltered.
+  void ClearFilter();
+  // F6 and Shift+F6: the focus goes round the filter box, the tree and the
+  // active child window, forward or back; nothing while the outline is hidden.
+  void MoveFocus(bool forward);
 
   // None until the outline is first shown.
   TOutlinePane* Pane() const { return PaneWidget; }

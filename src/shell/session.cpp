@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QMainWindow>
@@ -85,22 +87,64 @@ std::string PlacementOf(const QMainWindow& window) {
       .toStdString();
 }
 
-std::string OpenWindowLines(const QMdiArea& area, const THunk& root) {
-  std::string lines;
+namespace {
+// The windows of the tree's nodes, back to front.
+std::vector<std::pair<QMdiSubWindow*, THunk*>> TreeWindows(const QMdiArea& area, const THunk& root) {
+  std::vector<std::pair<QMdiSubWindow*, THunk*>> windows;
   for (QMdiSubWindow* window : area.subWindowList(QMdiArea::StackingOrder)) {
     const auto* form = qobject_cast<TStringForm*>(window->widget());
     THunk* node = form != nullptr ? form->Node() : nullptr;
-    if (node == nullptr || node->RootNode() != &root) continue;
+    if (node != nullptr && node->RootNode() == &root) windows.emplace_back(window, node);
+  }
+  return windows;
+}
+
+QMdiSubWindow* ChildWindowOf(const THunk& node) {
+  const auto* form = dynamic_cast<const TStringForm*>(node.Window);
+  return form != nullptr ? form->SubWindow() : nullptr;
+}
+}  // namespace
+
+std::string OpenWindowLines(const QMdiArea& area, const THunk& root) {
+  std::string lines;
+  for (const auto& [window, node] : TreeWindows(area, root)) {
     if (!lines.empty()) lines += ',';
     lines += std::to_string(node->LineNumber);
   }
   return lines;
 }
 
-void ReopenWindows(THunk& root, const std::string& lines, TObjectOpener& opener) {
-  for (const QString& line : QString::fromStdString(lines).split(',', Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const int number = line.toInt(&ok);
-    if (THunk* node = ok && number > 0 ? root.FindByLine(number) : nullptr) node->Open(opener);
+std::string OpenWindowStates(const QMdiArea& area, const THunk& root) {
+  std::string states;
+  for (const auto& [window, node] : TreeWindows(area, root)) {
+    if (!states.empty()) states += ',';
+    states += window->isMinimized() ? 'I' : window->isMaximized() ? 'M' : 'N';
   }
+  return states;
+}
+
+void ReopenWindows(THunk& root, const std::string& lines, const std::string& states, TObjectOpener& opener) {
+  const QStringList shown = QString::fromStdString(states).split(',');
+  const QStringList numbers = QString::fromStdString(lines).split(',');
+  std::vector<std::pair<THunk*, QString>> opened;
+  for (qsizetype i = 0; i < numbers.size(); ++i) {
+    bool ok = false;
+    const int number = numbers[i].toInt(&ok);
+    THunk* node = ok && number > 0 ? root.FindByLine(number) : nullptr;
+    if (node == nullptr) continue;
+    node->Open(opener);
+    opened.emplace_back(node, i < shown.size() ? shown[i] : QString());
+  }
+  // The states once every window is open: a window opened after a
+  // maximised one would take its place.
+  for (const auto& [node, state] : opened) {
+    QMdiSubWindow* window = ChildWindowOf(*node);
+    if (window == nullptr) continue;
+    if (state == "I") window->showMinimized();
+    if (state == "M") window->showMaximized();
+  }
+  // The front window stays the one that was in front.
+  if (!opened.empty())
+    if (QMdiSubWindow* front = ChildWindowOf(*opened.back().first); front != nullptr && front->mdiArea() != nullptr)
+      front->mdiArea()->setActiveSubWindow(front);
 }

@@ -30,6 +30,10 @@ std::string PlacementOf(const QMainWindow& window);
 // front (the active window last), comma-separated; other windows (search
 // results, the by-title window) are left out.
 std::string OpenWindowLines(const QMdiArea& area, const THunk& root);
-// Opens the windows of those lines again, in their order; a line that names
-// no node is passed over.
-void ReopenWindows(THunk& root, const std::string& lines, TObjectOpener& opener);
+// How those windows are shown, in the same order: "N" normal, "M"
+// maximised, "I" minimised, comma-separated.
+std::string OpenWindowStates(const QMdiArea& area, const THunk& root);
+// Opens the windows of those lines again, in their order, and shows each as
+// its state says (none, or one that is not known: as it opens); a line
+// that names no node is passed over.
+void ReopenWindows(THunk& root, const std::string& lines, const std::string& states, TObjectOpener& opener);

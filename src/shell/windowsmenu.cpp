@@ -104,7 +104,12 @@ void TZEBMain::AddWindowKeys() {
   key("WindowsNext", QKeySequence(Qt::CTRL | Qt::Key_F6), &TZEBMain::NextWindowClick);
   key("WindowsPrevious", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F6), &TZEBMain::PreviousWindowClick);
   key("WindowsSystemMenu", QKeySequence(Qt::ALT | Qt::Key_Minus), &TZEBMain::WindowMenuClick);
+  key("PaneNext", QKeySequence(Qt::Key_F6), &TZEBMain::NextPaneClick);
+  key("PanePrevious", QKeySequence(Qt::SHIFT | Qt::Key_F6), &TZEBMain::PreviousPaneClick);
 }
+
+void TZEBMain::NextPaneClick() { Outline.MoveFocus(true); }
+void TZEBMain::PreviousPaneClick() { Outline.MoveFocus(false); }
 
 void TZEBMain::NextWindowClick() { Area->activateNextSubWindow(); }
 void TZEBMain::PreviousWindowClick() { Area->activatePreviousSubWindow(); }

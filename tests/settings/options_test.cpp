@@ -65,10 +65,12 @@ void ExpectSameOptions(const TOptions& a, const TOptions& b) {
   EXPECT_EQ(a.ProxyOn, b.ProxyOn);
   EXPECT_EQ(a.ShowOutline, b.ShowOutline);
   EXPECT_EQ(a.OutlineFilter, b.OutlineFilter);
+  EXPECT_EQ(a.OutlineWidth, b.OutlineWidth);
   EXPECT_EQ(a.WindowPlacement, b.WindowPlacement);
   EXPECT_EQ(a.ReopenLastFile, b.ReopenLastFile);
   EXPECT_EQ(a.LastFile, b.LastFile);
   EXPECT_EQ(a.LastWindows, b.LastWindows);
+  EXPECT_EQ(a.LastWindowStates, b.LastWindowStates);
   EXPECT_EQ(a.FindPhrases, b.FindPhrases);
 }
 
@@ -95,10 +97,12 @@ TOptions Unusual() {
   o.ProxyOn = true;
   o.ShowOutline = true;
   o.OutlineFilter = "manor house";
+  o.OutlineWidth = "314";
   o.WindowPlacement = "10,20,800,600,1";
   o.ReopenLastFile = true;
   o.LastFile = "/home/user/My Hints/MOONFALL.ZEB";
   o.LastWindows = "3,17,42";
+  o.LastWindowStates = "I,N,M";
   o.FindPhrases = {"golden key", "100% | sure"};
   return o;
 }
@@ -377,10 +381,12 @@ TEST_F(OptionsTest, SaveWritesEveryKeyInOrder) {
       "UpdateServer=hints.example.org:8080",
       "ShowOutline=On",
       "OutlineFilter=manor house",
+      "OutlineWidth=314",
       "WindowPlacement=10,20,800,600,1",
       "ReopenLastFile=On",
       "LastFile=/home/user/My Hints/MOONFALL.ZEB",
       "LastWindows=3,17,42",
+      "LastWindowStates=I,N,M",
       "FindPhrases=golden key|100%25 %7C sure",
   };
   EXPECT_EQ(LinesOf(ReadAll(IniPath())), expected);
