@@ -253,6 +253,8 @@ TEST_F(PrintedPages, APrintToAFileOffersTheDocumentsNameInTheLastFolder) {
   const TCase cases[] = {
       {"the last job's name", QDir(qFolder).filePath("ZEB Hints for Moonfall.pdf"),
        QDir(qFolder).filePath("ZEB ZEBWIN Documentation.pdf")},
+      {"the name Qt's dialog made of the last job", QDir(qFolder).filePath("ZEB: Hints for Moonfall.pdf"),
+       QDir(qFolder).filePath("ZEB ZEBWIN Documentation.pdf")},
       {"a name the user gave", QDir(qFolder).filePath("my notes.pdf"), QDir(qFolder).filePath("my notes.pdf")},
       {"a printer", QString(), QString()},
   };
