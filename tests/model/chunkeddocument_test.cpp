@@ -98,7 +98,9 @@ TEST(ChunkedDocument, ChunksJoinedAreTheWholeDocumentAndTheTreeStaysAsLoaded) {
       SCOPED_TRACE("chunk " + std::to_string(i));
       EXPECT_GE(chunkSizes[i], size);
       EXPECT_LE(chunkSizes[i], 2 * size);
-      if (chunkSizes[i] < 2 * size) EXPECT_TRUE(endsOnContent[i]) << "ends after a heading or a blank line";
+      if (chunkSizes[i] < 2 * size) {
+        EXPECT_TRUE(endsOnContent[i]) << "ends after a heading or a blank line";
+      }
     }
     EXPECT_LE(chunkSizes.back(), 2 * size);
     EXPECT_EQ(document.ItemCount(), 0u) << "every chunk was handed on";
