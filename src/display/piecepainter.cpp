@@ -11,14 +11,14 @@ void PaintPiece(QPainter& painter, const TWrapInfo& piece, const TPieceStyle& st
   const TZEBObject& item = *piece.Item;
   const TRect& r = piece.Rect;
   if (item.IsRule) {
+    // A stroked line, not a filled band: viewers draw lines of one width
+    // alike wherever they fall, where they round a band's edges apart.
+    QPen pen(style.TextColor);
     if (style.RuleWidth > 0) {
-      // Filled as a band whose height is the width: the same ink wherever it falls.
-      const qreal middle = r.Top + style.LineHeight / 2.0;
-      painter.fillRect(QRectF(r.Left, middle - style.RuleWidth / 2, style.RuleRight - r.Left, style.RuleWidth),
-                       style.TextColor);
-      return;
+      pen.setWidthF(style.RuleWidth);
+      pen.setCapStyle(Qt::FlatCap);
     }
-    painter.setPen(style.TextColor);
+    painter.setPen(pen);
     painter.drawLine(r.Left, r.Top + style.LineHeight / 2, style.RuleRight, r.Top + style.LineHeight / 2);
     return;
   }

@@ -23,7 +23,10 @@ void OfferFileFor(QPrinter& printer, const QString& job) {
   if (last.isEmpty()) return;
   // Only a name made for the last job follows the next one: a name the
   // user gave the file is theirs, and stays.
+  // (Qt's own dialog, starting from no file, names it after the job as it
+  // stands: "ZEB: Hints for Moonfall.pdf".)
   const QString folder = QFileInfo(last).absolutePath();
-  if (QFileInfo(last).fileName() != QFileInfo(PdfNameFor(printer.docName(), folder)).fileName()) return;
+  const QString name = QFileInfo(last).fileName();
+  if (name != QFileInfo(PdfNameFor(printer.docName(), folder)).fileName() && name != printer.docName() + ".pdf") return;
   printer.setOutputFileName(PdfNameFor(job, folder));
 }

@@ -205,8 +205,10 @@ TEST_F(PrintedPages, SeparatorLinesPrintInOneWeight) {
   auto printer = A4Pdf(path);
   THunkPrintout job(Context, node, static_cast<int>(node.ItemCount()), false);
   ASSERT_EQ(job.Print(*printer), THunkPrintout::TOutcome::Printed);
-  // Drawn as a viewer draws it, at two zooms: every separator alike.
-  for (const int dpi : {150, 300}) {
+  // Drawn as a viewer draws it, at zooms where three quarters of a point
+  // is a whole number of pixels (a viewer rounds a line's edges to its
+  // pixels): every separator alike, and of that width.
+  for (const int dpi : {96, 192}) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
     int width = 0;
     const std::vector<int> column = DrawnColumn(path, dpi, 0.6, width);
@@ -233,8 +235,8 @@ TEST_F(PrintedPages, SeparatorLinesPrintInOneWeight) {
       EXPECT_NEAR(marks[i].Ink, marks[0].Ink, marks[0].Ink * 0.2) << "another weight";
       EXPECT_LT(marks[i].Darkest, 100) << "a grey hairline";
     }
-    // At least one pixel of black, however coarse the zoom.
-    EXPECT_GE(marks[0].Ink, 200);
+    const double expected = 255.0 * 0.75 * dpi / 72.0;
+    EXPECT_NEAR(marks[0].Ink, expected, expected * 0.2) << "not three quarters of a point";
   }
 }
 
@@ -252,6 +254,8 @@ TEST_F(PrintedPages, APrintToAFileOffersTheDocumentsNameInTheLastFolder) {
   };
   const TCase cases[] = {
       {"the last job's name", QDir(qFolder).filePath("ZEB Hints for Moonfall.pdf"),
+       QDir(qFolder).filePath("ZEB ZEBWIN Documentation.pdf")},
+      {"the name Qt's dialog made of the last job", QDir(qFolder).filePath("ZEB: Hints for Moonfall.pdf"),
        QDir(qFolder).filePath("ZEB ZEBWIN Documentation.pdf")},
       {"a name the user gave", QDir(qFolder).filePath("my notes.pdf"), QDir(qFolder).filePath("my notes.pdf")},
       {"a printer", QString(), QString()},

@@ -170,10 +170,13 @@ TEST_F(OptionsDialog, AFontThatIsNotInstalledNamesTheOneThatStandsIn) {
       EXPECT_TRUE(note->isHidden());
     }
     EXPECT_TRUE(Child<QLabel>(form, "MonoFontNote")->isHidden());
-    // Changing the font to an installed one takes the note away.
-    Dialogs.FontAnswers = {QFont(installed, 12)};
+    // Choosing another installed family takes the note away (the stand-in
+    // handed back unchanged is no choice: the stored face stays).
+    const QString other = QFontInfo(QFont("Monospace")).family();
+    if (other == used) continue;
+    Dialogs.FontAnswers = {QFont(other, 12)};
     form.PropFontButtonClick();
-    EXPECT_TRUE(note->isHidden());
+    EXPECT_TRUE(note->isHidden()) << other.toStdString();
   }
 }
 
