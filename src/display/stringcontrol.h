@@ -24,6 +24,7 @@ class TZEBObject;
 struct TLinkInfo {
   TRect Rect;
   TZEBObject* Target = nullptr;  // not owned
+  bool InPicture = false;        // a hot region of a picture
 };
 
 // Which entries of a list of rectangles (pieces or links, in layout order)
@@ -131,6 +132,9 @@ class TStringControl : public QWidget {
   // True when a rectangle of the selected link shows in the window.
   bool FocusedLinkInView() const;
   QImage* Picture(const TZEBObject& item) const;
+  // Shows the tool tip of the hot region under the point; false when there
+  // is none.
+  bool ShowRegionTip(const QPoint& at, const QPoint& globalAt);
 
   TDisplayContext& Context;
   QScrollArea* ScrollBox;

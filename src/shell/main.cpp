@@ -87,6 +87,7 @@ TZEBMain::TZEBMain(std::string programDir, std::vector<std::string> arguments)
   Display.OpenFileAt = [this](const std::string& path, std::int32_t line) { OpenHintFileAt(path, line); };
   Display.ShowStatus = [this](const std::string& text) { statusBar()->showMessage(Text(text)); };
   Display.Printer = &Printing.Printer();
+  Display.ZoomBy = [this](int steps) { StepZoom(steps); };
   Display.ShowProgress = [this](const QString& caption, volatile std::uint8_t* cancel) {
     return ShowAbortBox(this, caption, cancel);
   };
