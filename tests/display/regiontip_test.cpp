@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QToolTip>
 
 #include "display/focusbox.h"
@@ -42,8 +43,9 @@ class RegionTips : public WindowTest {
 
   // The tool tip the control shows for the mouse resting at the point.
   static QString TipAt(TStringControl* control, QPoint at) {
+    // A tip hides after a short delay: the last one must be gone first.
     QToolTip::hideText();
-    Settle();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 3000));
     QHelpEvent help(QEvent::ToolTip, at, control->mapToGlobal(at));
     QApplication::sendEvent(control, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
