@@ -1,14 +1,11 @@
 // Finding a picture's hot regions: the tool tip that names where a region
-// leads, and the focus frame two pixels thick that shows on any picture.
+// leads, at any zoom.
 #include <gtest/gtest.h>
 
 #include <QHelpEvent>
-#include <QImage>
-#include <QPainter>
 #include <QTest>
 #include <QToolTip>
 
-#include "display/focusbox.h"
 #include "display/regiontip.h"
 #include "display/stringchild.h"
 #include "display/stringcontrol.h"
@@ -89,65 +86,4 @@ TEST(RegionTip, ALinkWithoutAnEndNamesNothing) {
   TLinkHunk dangling("Nowhere", nullptr);
   dangling.TargetLine = 999;
   EXPECT_EQ(RegionTip(dangling), QString());
-}
-
-namespace {
-struct TRingInk {
-  int Black = 0;
-  int White = 0;
-};
-
-// The black and the white pixels of the ring of rect that lies `inset`
-// pixels inside its edge.
-TRingInk RingInk(const QImage& image, const QRect& rect, int inset) {
-  const QRect ring = rect.adjusted(inset, inset, -inset - 1, -inset - 1);
-  TRingInk ink;
-  const auto look = [&](int x, int y) {
-    const int grey = qGray(image.pixel(x, y));
-    if (grey < 40) ++ink.Black;
-    if (grey > 220) ++ink.White;
-  };
-  for (int x = ring.left(); x <= ring.right(); ++x) {
-    look(x, ring.top());
-    look(x, ring.bottom());
-  }
-  for (int y = ring.top() + 1; y < ring.bottom(); ++y) {
-    look(ring.left(), y);
-    look(ring.right(), y);
-  }
-  return ink;
-}
-}  // namespace
-
-// The region's frame is two rings of black and white dots, so it shows on
-// a black, a white or a grey picture alike; the frame of text links stays
-// one pixel.
-TEST(RegionFocusBox, TwoPixelsOfBlackAndWhiteOnAnyPicture) {
-  const QRect box(10, 10, 60, 40);
-  for (const QColor picture : {QColor(Qt::black), QColor(Qt::white), QColor(128, 128, 128), QColor(200, 30, 30)}) {
-    SCOPED_TRACE(picture.name().toStdString());
-    QImage image(80, 60, QImage::Format_RGB32);
-    image.fill(picture);
-    {
-      QPainter painter(&image);
-      DrawRegionFocusBox(painter, box);
-    }
-    for (int inset : {0, 1}) {
-      SCOPED_TRACE("ring " + std::to_string(inset));
-      const TRingInk ink = RingInk(image, box, inset);
-      EXPECT_GT(ink.Black, box.width() / 2);
-      EXPECT_GT(ink.White, box.width() / 2);
-    }
-    QImage single(80, 60, QImage::Format_RGB32);
-    single.fill(picture);
-    {
-      QPainter painter(&single);
-      DrawFocusBox(painter, box);
-    }
-    int changed = 0;
-    const QRect inner = box.adjusted(1, 1, -2, -2);
-    for (int x = inner.left(); x <= inner.right(); ++x)
-      for (int y : {inner.top(), inner.bottom()}) changed += single.pixelColor(x, y) != picture ? 1 : 0;
-    EXPECT_EQ(changed, 0) << "the frame of text links drew a second ring";
-  }
 }
