@@ -131,7 +131,7 @@ TStringForm::TStringForm(TDisplayContext& context, TItemsHunk* node, bool ownsNo
   ControlWidget = new TStringControl(context, Scroll, node, this);
   Scroll->setWidget(ControlWidget);
   Scroll->viewport()->installEventFilter(this);
-  TZoomWheel::Install(*Scroll->viewport(), context);
+  TZoomWheel::Install(*ControlWidget, context);
   layout->addWidget(Scroll, 1);
 
   ButtonPanel = new QWidget(this);

@@ -11,7 +11,7 @@ class TZoomWheel : public QObject {
   Q_OBJECT
 
  public:
-  // Watches the widget (a hint window's view); the filter belongs to it.
+  // Watches the widget (a hint window's text); the filter belongs to it.
   static void Install(QWidget& view, TDisplayContext& context);
 
  protected:
