@@ -1,5 +1,6 @@
 // Speed of the reader's display: laying out a long node with the real fonts,
-// and opening a large hint file until its root window has painted.
+// opening a large hint file until its root window has painted, and
+// scrolling, maximising and zooming a long window.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "display/stringcontrol.h"
 #include "display/textlayout.h"
 #include "display/textmeasure.h"
+#include "display/zoom.h"
 #include "model/metatexthunk.h"
 #include "settings/options.h"
 #include "shell/main.h"
@@ -174,6 +176,24 @@ void BM_MaximiseLongWindow(benchmark::State& state) {
                                                                            benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MaximiseLongWindow)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One zoom step on the window (Zoom In or Zoom Out, as the main window
+// applies it to each open window), until painted: the steps are walked up
+// to 300% and down to 50% and back, so every font size is in use.
+void BM_ZoomStepLongWindow(benchmark::State& state) {
+  TLongWindow window(static_cast<int>(state.range(0)));
+  QWidget* viewport = window.Form->ScrollBox()->viewport();
+  bool up = true;
+  for (auto _ : state) {
+    const int before = window.Options.Zoom;
+    if (window.Options.Zoom == ZoomSteps().back()) up = false;
+    if (window.Options.Zoom == ZoomSteps().front()) up = true;
+    window.Options.Zoom = up ? ZoomedIn(before) : ZoomedOut(before);
+    ApplyZoom(*window.Form, before);
+    viewport->repaint();
+  }
+}
+BENCHMARK(BM_ZoomStepLongWindow)->Arg(15000)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Formatting a whole hint file for print (a PDF printer at 1200 dpi, A4) as
 // Print File does: the display built a chunk at a time, every page laid out.
 void BM_FormatFileForPrint(benchmark::State& state) {

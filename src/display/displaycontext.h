@@ -71,6 +71,9 @@ class TDisplayContext : public TObjectOpener {
   // True while the window area arranges its windows (cascade, tile): a lone
   // picture's window then takes the size it is given.
   bool Arranging = false;
+  // Ctrl with the mouse wheel: zooms every hint window that many steps in
+  // (out when negative). Unset: the wheel scrolls whatever the keys.
+  std::function<void(int steps)> ZoomBy;
   // The printer every print of the run uses (Printer Setup changes it).
   QPrinter* Printer = nullptr;
   // Shows a progress box with the caption; Cancel sets *cancel. Unset: long

@@ -7,3 +7,7 @@ class QRect;
 
 // Draws the frame along the inside of rect.
 void DrawFocusBox(QPainter& painter, const QRect& rect);
+// The frame of a picture's hot region: two pixels thick, two dotted rings
+// of black over white one inside the other, so that it stands out on any
+// picture, however busy.
+void DrawRegionFocusBox(QPainter& painter, const QRect& rect);

@@ -22,6 +22,7 @@
 #include "display/displaycontext.h"
 #include "display/pngdecode.h"
 #include "display/stringcontrol.h"
+#include "display/zoomwheel.h"
 #include "display/tabkeys.h"
 #include "display/textcodec.h"
 #include "model/datahunks.h"
@@ -130,6 +131,7 @@ TStringForm::TStringForm(TDisplayContext& context, TItemsHunk* node, bool ownsNo
   ControlWidget = new TStringControl(context, Scroll, node, this);
   Scroll->setWidget(ControlWidget);
   Scroll->viewport()->installEventFilter(this);
+  TZoomWheel::Install(*ControlWidget, context);
   layout->addWidget(Scroll, 1);
 
   ButtonPanel = new QWidget(this);

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 
 #include "display/controlaccessible.h"
 #include "display/focusbox.h"
@@ -15,10 +16,12 @@
 #include "display/displaycontext.h"
 #include "display/phrasemarks.h"
 #include "display/piecepainter.h"
+#include "display/regiontip.h"
 #include "display/pngdecode.h"
 #include "display/stringchild.h"
 #include "display/tabkeys.h"
 #include "display/textmeasure.h"
+#include "display/zoom.h"
 #include "model/datahunks.h"
 #include "model/itemshunk.h"
 #include "model/pngobject.h"
@@ -37,7 +40,7 @@ class TOverlayList : public TPictureData {
 };
 
 TFontMeasure Measure(const TOptions& options) {
-  return TFontMeasure(MakeFont(options.MainFont), MakeFont(options.FixedFont));
+  return TFontMeasure(ZoomedFont(options.MainFont, options.Zoom), ZoomedFont(options.FixedFont, options.Zoom));
 }
 
 bool IsFileEntry(const TZEBObject& item) { return item.KindCode() == Kind::FileInfo; }
@@ -89,7 +92,7 @@ TStringControl::TStringControl(TDisplayContext& context, QScrollArea* scrollBox,
   Layout.Document = node;
   Layout.ImageSize = [this](const TZEBObject& item) {
     const QImage* image = Picture(item);
-    return image != nullptr ? image->size() : QSize();
+    return image != nullptr ? Zoomed(image->size(), Context.Options().Zoom) : QSize();
   };
   const QRgb background = ToQColor(Context.Options().WindowBackColor).rgb();
   if (node != nullptr) {
@@ -154,8 +157,9 @@ void TStringControl::BuildLinks() {
   // A stretched picture's hot regions grow with it, so they stay on what
   // they mark.
   const double stretch = StretchScale();
-  const auto scaled = [stretch](int at, int origin) {
-    return stretch > 0 ? 8 + static_cast<int>(at * stretch) : at + origin;
+  const int zoom = Context.Options().Zoom;
+  const auto scaled = [stretch, zoom](int at, int origin) {
+    return stretch > 0 ? 8 + static_cast<int>(at * stretch) : origin + Zoomed(at, zoom);
   };
   for (const TWrapInfo& piece : Layout.Pieces()) {
     PieceRows.Add(piece.Rect.Top, stretch > 0 ? height() : piece.Rect.Bottom);
@@ -165,7 +169,7 @@ void TStringControl::BuildLinks() {
       for (const TRegion& region : static_cast<TPNGObject*>(item)->Regions) {
         const TRect rect{scaled(region.Left, piece.Rect.Left), scaled(region.Top, piece.Rect.Top),
                          scaled(region.Right, piece.Rect.Left), scaled(region.Bottom, piece.Rect.Top)};
-        LinkList.push_back({rect, region.Target});
+        LinkList.push_back({rect, region.Target, true});
       }
     } else if (item->IsNode() || IsFileEntry(*item)) {
       LinkList.push_back({piece.Rect, item});
@@ -183,8 +187,8 @@ void TStringControl::paintEvent(QPaintEvent* event) {
   const TOptions& options = Context.Options();
   QPainter painter(this);
   TPieceStyle style;
-  style.MainFont = MakeFont(options.MainFont);
-  style.FixedFont = MakeFont(options.FixedFont);
+  style.MainFont = ZoomedFont(options.MainFont, options.Zoom);
+  style.FixedFont = ZoomedFont(options.FixedFont, options.Zoom);
   const QFontMetrics mainMetrics(style.MainFont);
   style.LineHeight = mainMetrics.height();
   style.Baseline = mainMetrics.ascent();
@@ -198,11 +202,13 @@ void TStringControl::paintEvent(QPaintEvent* event) {
   };
   // A lone picture stretched to the window, when the settings say so.
   const double stretch = StretchScale();
-  style.PictureRect = [stretch](const QImage& image, const TRect& r) {
+  const int zoom = options.Zoom;
+  style.PictureRect = [stretch, zoom](const QImage& image, const TRect& r) {
     if (stretch > 0)
       return QRect(8, 8, static_cast<int>(image.width() * stretch), static_cast<int>(image.height() * stretch));
-    return QRect(QPoint(r.Left, r.Top), image.size());
+    return QRect(QPoint(r.Left, r.Top), Zoomed(image.size(), zoom));
   };
+  if (zoom != 100) painter.setRenderHint(QPainter::SmoothPixmapTransform);
   painter.setFont(style.MainFont);
 
   // Only the pieces that meet the area to repaint.
@@ -217,7 +223,8 @@ void TStringControl::paintEvent(QPaintEvent* event) {
   if (!hasFocus()) return;
   for (const TLinkInfo& link : LinkList) {
     if (link.Target != Focused || Focused == nullptr) continue;
-    DrawFocusBox(painter, QRect(link.Rect.Left - 3, link.Rect.Top, link.Rect.Width() + 6, link.Rect.Height()));
+    const QRect box(link.Rect.Left - 3, link.Rect.Top, link.Rect.Width() + 6, link.Rect.Height());
+    link.InPicture ? DrawRegionFocusBox(painter, box) : DrawFocusBox(painter, box);
     BoxesDrawn = true;
   }
   // With no link selected (a new window, or one focused by a click), the
@@ -418,6 +425,14 @@ bool TStringControl::event(QEvent* event) {
     keyPressEvent(tab);
     return true;
   }
+  if (event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (!ShowRegionTip(help->pos(), help->globalPos())) {
+      QToolTip::hideText();
+      event->ignore();
+    }
+    return true;
+  }
   return QWidget::event(event);
 }
 
@@ -471,4 +486,13 @@ void TStringControl::DeleteBitmaps() {
     picture->Bitmap.reset();
     picture->Overlays.reset();
   }
+}
+
+bool TStringControl::ShowRegionTip(const QPoint& at, const QPoint& globalAt) {
+  const int link = LinkAt(at.x(), at.y());
+  if (link < 0 || !LinkList[link].InPicture || LinkList[link].Target == nullptr) return false;
+  const QString tip = RegionTip(*LinkList[link].Target);
+  if (tip.isEmpty()) return false;
+  QToolTip::showText(globalAt, tip, this, LinkList[link].Rect.ToQRect());
+  return true;
 }

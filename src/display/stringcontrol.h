@@ -28,6 +28,7 @@ struct TPieceStyle;
 struct TLinkInfo {
   TRect Rect;
   TZEBObject* Target = nullptr;  // not owned
+  bool InPicture = false;        // a hot region of a picture
 };
 
 // Which entries of a list of rectangles (pieces or links, in layout order)
@@ -165,6 +166,9 @@ class TStringControl : public QWidget {
   void OpenListedRow(TZEBObject& target);
   // Draws the selected parts of pieces first .. end - 1.
   void PaintSelection(QPainter& painter, const TPieceStyle& style, std::size_t first, std::size_t end);
+  // Shows the tool tip of the hot region under the point; false when there
+  // is none.
+  bool ShowRegionTip(const QPoint& at, const QPoint& globalAt);
 
   TDisplayContext& Context;
   QScrollArea* ScrollBox;

@@ -120,6 +120,8 @@ void LoadSettings(TIniFile& ini, TOptions& options, const TBrowserDefaults& defa
   options.Memory = IsOn(values.Get("Memory", "On"));
   options.StretchGraphics = IsOn(values.Get("StretchGraphics", "On"));
   options.DisplayInfo = IsOn(values.Get("DisplayInfo", "On"));
+  const std::int32_t zoom = Atol32(values.Get("Zoom", "100"));
+  options.Zoom = zoom >= MinZoom && zoom <= MaxZoom ? zoom : 100;
   options.TextColor = ReadColor(values, "TextColor", defaults.LinkColor);
   options.FontColor = ReadColor(values, "FontColor", defaults.TextColor);
   options.WindowBackColor = ReadColor(values, "WindowBackColor", defaults.BackgroundColor);
@@ -201,6 +203,7 @@ bool SaveSettings(TIniFile& ini, const TOptions& options, const std::string* cur
   write("Memory", FlagText(options.Memory));
   write("StretchGraphics", FlagText(options.StretchGraphics));
   write("DisplayInfo", FlagText(options.DisplayInfo));
+  write("Zoom", std::to_string(options.Zoom));
   write("TextColor", std::to_string(options.TextColor));
   write("WindowBackColor", std::to_string(options.WindowBackColor));
   write("FontColor", std::to_string(options.FontColor));

@@ -39,6 +39,9 @@ struct TOptions {
   bool Memory = true;
   bool StretchGraphics = true;
   bool DisplayInfo = true;
+  // The size of the hint windows' text and pictures, in percent (key
+  // "Zoom"); fonts and printing keep their own sizes.
+  std::int32_t Zoom = 100;
   std::string ProxyIP;
   std::string ProxyPort;
   std::string LastUpdateMessage;
@@ -95,6 +98,10 @@ struct TBrowserDefaults {
   // From a proxy text such as "http://proxy.example:3128/"; empty means none.
   static TBrowserDefaults WithProxy(const std::string& proxy);
 };
+
+// The zoom a settings file may hold; any other value reads as 100.
+inline constexpr std::int32_t MinZoom = 50;
+inline constexpr std::int32_t MaxZoom = 300;
 
 inline constexpr const char* SettingsSection = "ZEBWIN";
 inline constexpr const char* MemorySection = "Memory";

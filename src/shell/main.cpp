@@ -91,6 +91,7 @@ TZEBMain::TZEBMain(std::string programDir, std::vector<std::string> arguments)
   Display.FolderChosen = [this](TFileDialogKind kind, const std::string& folder) { LastFolder(Options, kind) = folder; };
   Display.ShowStatus = [this](const std::string& text) { statusBar()->showMessage(Text(text)); };
   Display.Printer = &Printing.Printer();
+  Display.ZoomBy = [this](int steps) { StepZoom(steps); };
   Display.ShowProgress = [this](const QString& caption, volatile std::uint8_t* cancel) {
     return ShowAbortBox(this, caption, cancel);
   };

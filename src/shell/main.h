@@ -101,6 +101,15 @@ class TZEBMain : public QMainWindow {
   // Its key is the one of Copy to Clipboard, which the window's control
   // takes while it holds a selection.
   void EditCopyClick();
+  // Zoom In, Zoom Out and Actual Size: every hint window's text and
+  // pictures a step larger, smaller, or at 100%; kept in the settings.
+  void ZoomInClick();
+  void ZoomOutClick();
+  void ActualSizeClick();
+  // Zooms that many steps in (out when negative): Ctrl with the wheel.
+  void StepZoom(int steps);
+  // Sets the zoom (one of the steps) and lays every hint window out at it.
+  void SetZoom(int percent);
   void HelpShowClick();
   // Opens the help file's node of that title; false when there is none.
   bool ShowHelpTopic(const std::string& title);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
 #include "authoring/hintwriter.h"
+#include "display/focusbox.h"
 #include "display/stringchild.h"
 #include "display/stringcontrol.h"
 #include "windowfixture.h"
@@ -124,4 +126,37 @@ TEST_F(FocusBoxes, TheHintButtonShowsItsFocus) {
     for (int x = 0; x < focused.width(); ++x)
       if (qGray(focused.pixel(x, y)) < 40 && qGray(unfocused.pixel(x, y)) >= 40) ++darkened;
   EXPECT_GT(darkened, button->width() / 2) << "the focused button draws no frame";
+}
+
+// The region's frame is two rings of black and white dots, so it shows on
+// a black, a white or a grey picture alike; the frame of text links stays
+// one pixel.
+TEST(RegionFocusBox, TwoPixelsOfBlackAndWhiteOnAnyPicture) {
+  const QRect box(10, 10, 60, 40);
+  for (const QColor picture : {QColor(Qt::black), QColor(Qt::white), QColor(128, 128, 128), QColor(200, 30, 30)}) {
+    SCOPED_TRACE(picture.name().toStdString());
+    QImage image(80, 60, QImage::Format_RGB32);
+    image.fill(picture);
+    {
+      QPainter painter(&image);
+      DrawRegionFocusBox(painter, box);
+    }
+    for (int inset : {0, 1}) {
+      SCOPED_TRACE("ring " + std::to_string(inset));
+      const TInk ink = InkAlong(image, box.adjusted(inset, inset, -inset, -inset));
+      EXPECT_GT(ink.Black, box.width() / 2);
+      EXPECT_GT(ink.White, box.width() / 2);
+    }
+    QImage single(80, 60, QImage::Format_RGB32);
+    single.fill(picture);
+    {
+      QPainter painter(&single);
+      DrawFocusBox(painter, box);
+    }
+    int changed = 0;
+    const QRect inner = box.adjusted(1, 1, -1, -1);
+    for (int x = inner.left(); x <= inner.right(); ++x)
+      for (int y : {inner.top(), inner.bottom()}) changed += single.pixelColor(x, y) != picture ? 1 : 0;
+    EXPECT_EQ(changed, 0) << "the frame of text links drew a second ring";
+  }
 }

@@ -56,6 +56,7 @@ void ExpectSameOptions(const TOptions& a, const TOptions& b) {
   EXPECT_EQ(a.Memory, b.Memory);
   EXPECT_EQ(a.StretchGraphics, b.StretchGraphics);
   EXPECT_EQ(a.DisplayInfo, b.DisplayInfo);
+  EXPECT_EQ(a.Zoom, b.Zoom);
   EXPECT_EQ(a.ProxyIP, b.ProxyIP);
   EXPECT_EQ(a.ProxyPort, b.ProxyPort);
   EXPECT_EQ(a.LastUpdateMessage, b.LastUpdateMessage);
@@ -87,6 +88,7 @@ TOptions Unusual() {
   o.Memory = false;
   o.StretchGraphics = false;
   o.DisplayInfo = false;
+  o.Zoom = 175;
   o.ProxyIP = "proxy.example";
   o.ProxyPort = "3128";
   o.LastUpdateMessage = "New files this week, 12 of them";
@@ -330,6 +332,23 @@ TEST_F(OptionsTest, ColoursReadLikeAtolModulo2To32) {
   }
 }
 
+// The zoom reads back as stored within its range; anything else is the
+// actual size, so a hand-edited file never makes the text unreadable.
+TEST_F(OptionsTest, ZoomReadsWithinItsRangeOrAsActualSize) {
+  const struct {
+    const char* Line;
+    int Zoom;
+  } cases[] = {
+      {"Zoom=50\r\n", 50},    {"Zoom=300\r\n", 300}, {"Zoom=125\r\n", 125}, {"Zoom=49\r\n", 100},
+      {"Zoom=301\r\n", 100},  {"Zoom=-150\r\n", 100}, {"Zoom=abc\r\n", 100}, {"Zoom=\r\n", 100},
+      {"Counting=On\r\n", 100},  // no key: the default
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Line);
+    EXPECT_EQ(LoadWith(c.Line).Zoom, c.Zoom);
+  }
+}
+
 TEST(ColorTriple, RedGreenBlueIntoOneColour) {
   const struct {
     const char* Text;
@@ -366,6 +385,7 @@ TEST_F(OptionsTest, SaveWritesEveryKeyInOrder) {
       "Memory=Off",
       "StretchGraphics=Off",
       "DisplayInfo=Off",
+      "Zoom=175",
       "TextColor=1193046",
       "WindowBackColor=2147483653",
       "FontColor=2147483656",
