@@ -73,6 +73,10 @@ void ExpectSameOptions(const TOptions& a, const TOptions& b) {
   EXPECT_EQ(a.LastWindows, b.LastWindows);
   EXPECT_EQ(a.LastWindowStates, b.LastWindowStates);
   EXPECT_EQ(a.FindPhrases, b.FindPhrases);
+  EXPECT_EQ(a.OpenFolder, b.OpenFolder);
+  EXPECT_EQ(a.SaveWindowFolder, b.SaveWindowFolder);
+  EXPECT_EQ(a.DecodeTextFolder, b.DecodeTextFolder);
+  EXPECT_EQ(a.WebPageFolder, b.WebPageFolder);
 }
 
 // A record in which every field differs from its default.
@@ -106,6 +110,10 @@ TOptions Unusual() {
   o.LastWindows = "3,17,42";
   o.LastWindowStates = "I,N,M";
   o.FindPhrases = {"golden key", "100% | sure"};
+  o.OpenFolder = "/home/user/Downloads";
+  o.SaveWindowFolder = "/home/user/Saved windows";
+  o.DecodeTextFolder = "/tmp/texts";
+  o.WebPageFolder = "/srv/www";
   return o;
 }
 
@@ -408,6 +416,10 @@ TEST_F(OptionsTest, SaveWritesEveryKeyInOrder) {
       "LastWindows=3,17,42",
       "LastWindowStates=I,N,M",
       "FindPhrases=golden key|100%25 %7C sure",
+      "OpenFolder=/home/user/Downloads",
+      "SaveWindowFolder=/home/user/Saved windows",
+      "DecodeTextFolder=/tmp/texts",
+      "WebPageFolder=/srv/www",
   };
   EXPECT_EQ(LinesOf(ReadAll(IniPath())), expected);
 
