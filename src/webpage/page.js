@@ -250,6 +250,48 @@
     }
   }
 
+  // The hot regions of pictures are outlined where nothing hovers over them
+  // (a touch screen), until the reader says otherwise for this page.
+  let regionsShown = null;
+  const outlined = () => (regionsShown === null ? matchMedia("(pointer: coarse)").matches : regionsShown);
+  const outlineRegions = () => {
+    const shown = outlined();
+    for (const box of document.querySelectorAll(".pic")) box.classList.toggle("outlined", shown);
+    for (const b of document.querySelectorAll(".showregions")) b.setAttribute("aria-pressed", String(shown));
+    for (const list of document.querySelectorAll(".regionlist")) list.hidden = !shown;
+  };
+  // Under a picture with hot regions: the button that outlines them, the
+  // name of the region that has the focus, for eyes (a screen reader reads
+  // the region's own label), and, while they are outlined, the regions as a
+  // list of links big enough for a thumb however small the picture is drawn.
+  const pictureTools = (box, regions) => {
+    const tools = el("div", "pictools");
+    const button = el("button", "showregions", "Show regions");
+    button.type = "button";
+    button.setAttribute("aria-pressed", String(outlined()));
+    button.addEventListener("click", () => {
+      regionsShown = !outlined();
+      outlineRegions();
+    });
+    const name = el("span", "regionname");
+    name.setAttribute("aria-hidden", "true");
+    box.classList.toggle("outlined", outlined());
+    box.addEventListener("focusin", (e) => { name.textContent = e.target.getAttribute("aria-label") || ""; });
+    box.addEventListener("focusout", () => { name.textContent = ""; });
+    tools.append(button, name);
+    const list = el("ul", "regionlist");
+    list.hidden = !outlined();
+    for (const [, , , , n] of regions) {
+      const entry = leadTo(n, "node");
+      if (!entry.textContent) entry.textContent = "Picture region";
+      const li = el("li");
+      li.append(entry);
+      list.append(li);
+    }
+    tools.append(list);
+    return tools;
+  };
+
   // A picture scaled to the width of the page, its hot regions placed in
   // proportion so that they stay on what they mark.
   const percent = (part, whole) => (100 * part / whole) + "%";
@@ -279,7 +321,10 @@
       box.append(region);
     });
     if (view) view.pictures.set(item.g, { box, item });
-    return box;
+    if (item.r.length === 0) return box;
+    const whole = el("div", "picture");
+    whole.append(box, pictureTools(box, item.r));
+    return whole;
   };
 
   const drawOverlay = (n) => {
@@ -350,13 +395,15 @@
   const show = (n) => {
     current = n;
     note("");
+    // A hint read out in the view before is not this view's.
+    $("announce").textContent = "";
     drawPath(n);
     const main = $("view");
     const heading = el("h1", "", title(n));
     heading.tabIndex = -1;
     const body = el("div", "body");
     main.replaceChildren(heading, body);
-    document.title = n === 0 ? "ZEB: Hints for " + title(0) : title(n) + " - ZEB: Hints for " + title(0);
+    document.title = n === 0 ? title(0) : title(n) + " \u2014 " + title(0);
     const items = nodes[n].i || [];
     view = { n, items, count: 1, revealed: 0, last: 0, drawn: 0, flow: new Flow(body), button: null,
              pictures: new Map(), overlays: new Set() };
@@ -383,9 +430,10 @@
       if (nodes[overlay].p === n) drawOverlay(overlay);
     }
     window.scrollTo(0, 0);
-    // A view that was moved to takes the keyboard, as a new window does;
-    // the page's first view leaves it where the browser puts it.
-    if (steps > 0 || document.activeElement !== document.body) (view.button || heading).focus({ preventScroll: true });
+    // The heading of a view that was moved to takes the focus, so that a
+    // screen reader starts there; the page's first view leaves it where the
+    // browser puts it.
+    if (steps > 0 || document.activeElement !== document.body) heading.focus({ preventScroll: true });
   };
 
   let steps = 0;

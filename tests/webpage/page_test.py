@@ -488,7 +488,7 @@ class RevealingHints(PageTestCase):
         self.assertEqual(self.title(), root)
         self.follow(subject)
         self.follow(question)
-        self.assertEqual(self.driver.title, f"{question} - ZEB: Hints for {root}")
+        self.assertEqual(self.driver.title, f"{question} \u2014 {root}")
         self.assertEqual(self.body_text(), normalize(lines[0]))
         self.reveal_all()
         self.assertEqual(self.body_text(), normalize(" ".join(lines)))
@@ -869,7 +869,7 @@ class LongTexts(PageTestCase):
                 self.assertLess(self.timed_open("long"), self.LIMIT)
                 shown = LONG_TITLE[:SHOWN_TITLE_LENGTH] + ELLIPSIS
                 self.assertEqual(self.title(), shown)
-                self.assertEqual(self.driver.title, "ZEB: Hints for " + shown)
+                self.assertEqual(self.driver.title, shown)
                 self.follow("The North Tower")
                 self.assertLess(self.timed_open("long", self.driver.execute_script("return location.hash")),
                                 self.LIMIT)
@@ -901,6 +901,114 @@ class LongTexts(PageTestCase):
         self.assert_no_problems()
 
 
+# ---- a thumb -------------------------------------------------------------------------
+
+# The links and buttons of the page too small for a thumb: smaller than
+# 44 x 44 CSS pixels, with another target closer than that square about
+# their centre allows, and with no big one that does the same.
+SMALL_TARGETS = """
+const MIN = 44, EPS = 0.5;
+const targets = [...document.querySelectorAll("a[href], button")].filter(e => {
+  const r = e.getBoundingClientRect();
+  return r.width > 0 && r.height > 0 && getComputedStyle(e).visibility !== "hidden";
+});
+const rects = targets.map(e => e.getBoundingClientRect());
+const name = (e) => e.tagName.toLowerCase() + " " + JSON.stringify(e.textContent || e.getAttribute("aria-label"));
+const big = (r) => r.width >= MIN - EPS && r.height >= MIN - EPS;
+// What a target does: a small one is enough where a big one does the same.
+const does = (e) => e.getAttribute("href") || "button " + (e.getAttribute("aria-label") || e.textContent);
+const done = new Set(targets.filter((e, i) => big(rects[i])).map(does));
+const small = [];
+targets.forEach((e, i) => {
+  const r = rects[i];
+  if (big(r) || done.has(does(e))) return;
+  const cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  const w = Math.max(r.width, MIN) / 2, h = Math.max(r.height, MIN) / 2;
+  const near = rects.findIndex((o, j) => j !== i && o.left < cx + w - EPS && o.right > cx - w + EPS &&
+                                         o.top < cy + h - EPS && o.bottom > cy - h + EPS);
+  if (near >= 0) small.push(name(e) + " " + Math.round(r.width) + "x" + Math.round(r.height) + " beside " + name(targets[near]));
+});
+return small;
+"""
+
+
+class Thumbs(PageTestCase):
+    def touch_screen(self, on):
+        """A screen of pointer: coarse, as a phone's."""
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": on, "maxTouchPoints": 5})
+
+    def tearDown(self):
+        self.touch_screen(False)
+
+    def test_every_link_and_button_has_room_for_a_thumb_on_a_phone(self):
+        browser.set_window(self.driver, 360, 740)
+        self.touch_screen(True)
+        for name in ("moonfall", "help", "picture"):
+            views = self.views(name)
+            self.open(name)
+            for fragment, title in views:
+                with self.subTest(file=name, view=title):
+                    self.go(fragment)
+                    self.reveal_all()
+                    self.assertEqual(self.driver.execute_script(SMALL_TARGETS), [])
+
+
+# ---- a screen reader --------------------------------------------------------------
+
+class ScreenReaders(PageTestCase):
+    def announced(self):
+        return self.driver.find_element("id", "announce").get_attribute("textContent")
+
+    def focused_heading(self):
+        return self.driver.execute_script(
+            'return document.activeElement === document.querySelector("main#view > h1")')
+
+    def test_the_live_region_holds_no_hint_of_another_view(self):
+        question = "How do I get past the locked front door?"
+        cases = [  # (how the view changes, the view shown after)
+            ("back", lambda: self.driver.back(), "The Manor House"),
+            ("the breadcrumb", lambda: self.element_with_text("Moonfall", "nav#path a").click(), "Moonfall"),
+            ("a new address", lambda: self.driver.execute_script('location.hash = "#v0"'), "Moonfall"),
+        ]
+        for how, move, expected in cases:
+            with self.subTest(by=how):
+                self.open("moonfall")
+                self.driver.find_element("id", "forget").click()
+                self.follow("The Manor House")
+                self.follow(question)
+                self.more()
+                self.assertNotEqual(normalize(self.announced()), "", "the revealed hint is read out")
+                self.moved(move)
+                self.assertEqual(self.title(), expected)
+                self.assertEqual(self.announced(), "")
+        # Back to the question again: its hints are shown, none read out.
+        self.moved(self.driver.back)
+        self.assertEqual(self.title(), question)
+        self.assertEqual(self.announced(), "")
+        self.assert_no_problems()
+
+    def test_each_view_moved_to_has_the_focus_on_its_heading_and_names_the_document(self):
+        for name, root in (("moonfall", "Moonfall"), ("help", None)):
+            views = self.views(name)
+            root = root or views[0][1]
+            self.open(name)
+            # The first view leaves the focus where the browser puts it.
+            self.assertFalse(self.focused_heading())
+            self.assertEqual(self.driver.title, root)
+            for fragment, title in views[1:] + views[:1]:
+                with self.subTest(file=name, view=title):
+                    self.go(fragment)
+                    self.assertTrue(self.focused_heading(), "the heading has the focus")
+                    self.assertEqual(self.driver.title, root if fragment == "#v0" else f"{title} \u2014 {root}")
+        # Back gives the focus to the heading of the view it shows.
+        self.open("moonfall")
+        self.follow("The Manor House")
+        self.follow("How do I get past the locked front door?")
+        self.moved(self.driver.back)
+        self.assertTrue(self.focused_heading())
+        self.assertEqual(self.driver.title, "The Manor House \u2014 Moonfall")
+
+
 # ---- the keyboard -------------------------------------------------------------------
 
 class Keyboard(PageTestCase):
@@ -928,8 +1036,8 @@ class Keyboard(PageTestCase):
             self.tab_to(link)
             self.moved(self.enter)
             self.assertEqual(self.title(), link)
-        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "more",
-                         "the question's button takes the keyboard")
+        self.assertEqual(self.driver.switch_to.active_element, self.heading(), "the question's heading takes the focus")
+        self.tab_to(caption(1, 3))
         for expected in (caption(2, 3), LAST_CAPTION):
             self.enter()
             self.assertEqual(self.caption(), expected)
@@ -1156,7 +1264,7 @@ class HostileTexts(PageTestCase):
             self.assertTrue(any(line in body for body in bodies), f"{line!r} is shown as it is")
         self.open("hostile")
         self.assertEqual(self.title(), titles[0])
-        self.assertEqual(self.driver.title, "ZEB: Hints for " + titles[0])
+        self.assertEqual(self.driver.title, titles[0])
         self.assertEqual(self.driver.execute_script(added_script), nothing_added)
         self.assertIsNone(self.driver.execute_script("return window.pwned"))
         self.assert_no_problems()
