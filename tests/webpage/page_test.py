@@ -620,6 +620,51 @@ class Navigation(PageTestCase):
         self.moved(self.element_with_text("Moonfall", "nav#path a").click)
         self.assertEqual(self.title(), "Moonfall")
 
+    def path_lines(self):
+        """The breadcrumb as it is laid out: for each step, [its box, the
+        boxes of its title's lines]."""
+        return self.driver.execute_script("""
+            const box = (r) => ({left: r.left, right: r.right, top: r.top, bottom: r.bottom});
+            return [...document.querySelectorAll("nav#path li")].map(li => {
+              const range = document.createRange();
+              range.selectNodeContents(li.querySelector("a") || li);
+              return [box(li.getBoundingClientRect()), [...range.getClientRects()].map(box)];
+            });""")
+
+    def test_a_wrapped_breadcrumb_starts_each_line_with_a_title(self):
+        question = "Why does the grandfather clock keep striking thirteen?"
+        cases = [  # (page, views to walk through, window width)
+            ("moonfall", ["The Manor House", question], 360),
+            ("moonfall", ["The Manor House", question], 250),
+            ("long", ["The North Tower", "How do I open the north door?"], 360),
+        ]
+        for name, walk, width in cases:
+            with self.subTest(page=name, width=width):
+                browser.set_window(self.driver, width, 740)
+                self.open(name)
+                for step in walk:
+                    self.follow(step)
+                steps = self.path_lines()
+                left = min(item[0]["left"] for item in steps)
+                tops = sorted({round(text[0]["top"]) for _, text in steps})
+                self.assertGreater(len(tops), 1, "the breadcrumb wraps")
+                for i, (item, text) in enumerate(steps):
+                    # Nothing stands before the title in its step, nor on its
+                    # line before the step when the step starts the line.
+                    self.assertLess(text[0]["left"] - item["left"], 1, f"step {i}")
+                    starts_line = i == 0 or item["top"] >= steps[i - 1][0]["bottom"] - 1
+                    if starts_line:
+                        self.assertLess(text[0]["left"] - left, 1, f"step {i} starts its line")
+                    # The separator follows every title but the last, on the
+                    # title's last line.
+                    after = item["right"] - text[-1]["right"]
+                    if i < len(steps) - 1:
+                        self.assertGreater(after, 4, f"a separator after step {i}")
+                        # Below the title's last line: its padding, not a line of its own.
+                        line = text[-1]["bottom"] - text[-1]["top"]
+                        self.assertLess(item["bottom"] - text[-1]["bottom"], 1.5 * line,
+                                        f"no line after the title of step {i}")
+
     def test_back_and_forward_move_between_views(self):
         self.open("moonfall")
         self.follow("The Manor House")
@@ -951,6 +996,51 @@ class Thumbs(PageTestCase):
                     self.go(fragment)
                     self.reveal_all()
                     self.assertEqual(self.driver.execute_script(SMALL_TARGETS), [])
+
+
+    def regions(self):
+        """For each hot region of the view: (its outline, its name shown under
+        the picture while it has the focus)."""
+        found = []
+        for region in self.driver.find_elements("css selector", "main#view .pic .region"):
+            found.append(tuple(self.driver.execute_script(
+                'const r = arguments[0], name = r.closest(".picture").querySelector(".regionname");'
+                'const outline = getComputedStyle(r).outlineStyle;'
+                'r.focus();'
+                'return [outline, name.offsetHeight > 0 ? name.textContent : "", r.getAttribute("aria-label")]',
+                region)))
+        self.driver.execute_script("document.activeElement.blur()")
+        return found
+
+    def region_list_shown(self):
+        return self.driver.execute_script(
+            'const l = document.querySelector("main#view .regionlist"); return !!l && l.offsetHeight > 0')
+
+    def test_hot_regions_are_outlined_on_a_touch_screen_and_at_the_reader_s_word(self):
+        cases = [("moonfall", "The Manor Grounds"), ("picture", "The Wide Map")]
+        for touch in (False, True):
+            self.touch_screen(touch)
+            for name, picture in cases:
+                with self.subTest(file=name, touch=touch):
+                    self.open(name, self.fragment_of(self.views(name), picture))
+                    button = self.driver.find_element("css selector", "main#view button.showregions")
+                    self.assertEqual(button.text, "Show regions")
+                    for shown in (touch, not touch, touch):
+                        regions = self.regions()
+                        self.assertTrue(regions, "the picture has hot regions")
+                        self.assertEqual(button.get_attribute("aria-pressed"), str(shown).lower())
+                        for outline, visible_name, label in regions:
+                            self.assertEqual(outline, "dashed" if shown else "none", label)
+                            # Its name is shown while it has the focus.
+                            self.assertEqual(visible_name, label)
+                        self.assertEqual(self.region_list_shown(), shown)
+                        button.click()
+                    # The reader's word holds in the views after.
+                    self.go("#v0")
+                    self.go(self.fragment_of(self.views(name), picture))
+                    self.assertEqual(self.driver.find_element("css selector", "main#view button.showregions")
+                                     .get_attribute("aria-pressed"), str(not touch).lower())
+        self.assert_no_problems()
 
 
 # ---- a screen reader --------------------------------------------------------------

@@ -171,6 +171,8 @@ class PublishedSiteTest(unittest.TestCase):
             'return [document.documentElement.scrollWidth, window.innerWidth, document.scripts.length,'
             ' performance.getEntriesByType("resource").map(e => e.name)]')
         self.assertLessEqual(scroll, inner)
+        # Every link has room for a thumb.
+        self.assertEqual(self.driver.execute_script(page_test.SMALL_TARGETS), [])
         self.assertEqual((scripts, loaded), (0, []))
         policy = self.driver.execute_script(
             'const m = document.querySelector(\'meta[http-equiv="Content-Security-Policy"]\'); return m && m.content')
