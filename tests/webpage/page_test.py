@@ -429,6 +429,19 @@ class PageTestCase(unittest.TestCase):
                 return fragment
         self.fail(f"no view titled {title!r}")
 
+    def in_every_view_on_a_phone(self, check):
+        """Calls check in every view of the example, the help file and a page
+        of pictures, 360 pixels wide, with all hints revealed."""
+        browser.set_window(self.driver, 360, 740)
+        for name in ("moonfall", "help", "picture"):
+            views = self.views(name)
+            self.open(name)
+            for fragment, title in views:
+                with self.subTest(file=name, view=title):
+                    self.go(fragment)
+                    self.reveal_all()
+                    check()
+
     def assert_no_problems(self):
         self.assertEqual(browser.problems(self.driver), [])
 
@@ -986,16 +999,8 @@ class Thumbs(PageTestCase):
         self.touch_screen(False)
 
     def test_every_link_and_button_has_room_for_a_thumb_on_a_phone(self):
-        browser.set_window(self.driver, 360, 740)
         self.touch_screen(True)
-        for name in ("moonfall", "help", "picture"):
-            views = self.views(name)
-            self.open(name)
-            for fragment, title in views:
-                with self.subTest(file=name, view=title):
-                    self.go(fragment)
-                    self.reveal_all()
-                    self.assertEqual(self.driver.execute_script(SMALL_TARGETS), [])
+        self.in_every_view_on_a_phone(lambda: self.assertEqual(self.driver.execute_script(SMALL_TARGETS), []))
 
 
     def regions(self):
@@ -1151,17 +1156,11 @@ def contrast(a, b):
 
 class Screens(PageTestCase):
     def test_no_view_scrolls_sideways_on_a_phone(self):
-        browser.set_window(self.driver, 360, 740)
-        for name in ("moonfall", "help", "picture"):
-            views = self.views(name)
-            self.open(name)
-            for fragment, title in views:
-                with self.subTest(file=name, view=title):
-                    self.go(fragment)
-                    self.reveal_all()
-                    scroll, inner = self.driver.execute_script(
-                        "return [document.documentElement.scrollWidth, window.innerWidth]")
-                    self.assertLessEqual(scroll, inner)
+        def check():
+            scroll, inner = self.driver.execute_script(
+                "return [document.documentElement.scrollWidth, window.innerWidth]")
+            self.assertLessEqual(scroll, inner)
+        self.in_every_view_on_a_phone(check)
 
     def test_text_that_must_not_wrap_scrolls_in_its_own_box(self):
         browser.set_window(self.driver, 360, 740)
