@@ -6,14 +6,14 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 
-TKeepWindowsInside::TKeepWindowsInside(QMdiArea& area) : QObject(&area), Area(area) {
+TKeepWindowsInside::TKeepWindowsInside(QMdiArea& area) : QObject(&area), Area(area), Viewport(area.viewport()) {
   // The viewport is the room the windows have; its filter runs before the
   // area's own, which then sees the windows already inside.
-  Area.viewport()->installEventFilter(this);
+  Viewport->installEventFilter(this);
 }
 
 bool TKeepWindowsInside::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != Area.viewport() || event->type() != QEvent::Resize) return false;
+  if (watched != Viewport || event->type() != QEvent::Resize) return false;
   const auto* resize = static_cast<QResizeEvent*>(event);
   const QRect before(QPoint(0, 0), resize->oldSize());
   const QRect now(QPoint(0, 0), resize->size());

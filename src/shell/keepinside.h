@@ -8,6 +8,7 @@
 #include <QObject>
 
 class QMdiArea;
+class QWidget;
 
 class TKeepWindowsInside : public QObject {
   Q_OBJECT
@@ -21,4 +22,7 @@ class TKeepWindowsInside : public QObject {
 
  private:
   QMdiArea& Area;
+  // Kept from the start: while the area is destroyed it is no longer a
+  // scroll area, and its viewport may not be asked of it then.
+  QWidget* Viewport;
 };

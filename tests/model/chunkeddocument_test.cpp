@@ -85,8 +85,12 @@ TEST(ChunkedDocument, ChunksJoinedAreTheWholeDocumentAndTheTreeStaysAsLoaded) {
     std::vector<bool> endsOnContent;
     TChunkedDocument document("Hints for Game", size, [&](const TItemsHunk& chunk) {
       chunkSizes.push_back(chunk.ItemCount());
-      const TItemView last = chunk.Items.View(chunk.ItemCount() > 0 ? chunk.ItemCount() - 1 : 0);
-      endsOnContent.push_back(chunk.ItemCount() > 0 && !KeepsWithNext(last) && !IsBlankLine(last));
+      bool onContent = false;
+      if (chunk.ItemCount() > 0) {
+        const TItemView last = chunk.Items.View(chunk.ItemCount() - 1);
+        onContent = !KeepsWithNext(last) && !IsBlankLine(last);
+      }
+      endsOnContent.push_back(onContent);
       for (std::size_t i = 0; i < chunk.ItemCount(); ++i) joined.push_back(ItemLine(*chunk.MaterializeItem(i)));
     });
     document.Build(*root);
