@@ -11,6 +11,7 @@
 #include "model/datahunks.h"
 #include "model/metatexthunk.h"
 #include "model/search.h"
+#include "support/flaggedlines.h"
 #include "windowfixture.h"
 
 namespace {
@@ -24,8 +25,6 @@ class TSevenPixels : public TTextMeasure {
   int AverageCharWidth(bool fixedFont) const override { return fixedFont ? 8 : 7; }
   int LineHeight() const override { return 16; }
 };
-
-enum : unsigned { Ends = 1, Wrap = 2, Fixed = 4, Space = 8 };
 
 struct TLine {
   const char* Text;
@@ -67,14 +66,7 @@ class PhraseMarks : public ::testing::TestWithParam<TMarkCase> {};
 TEST_P(PhraseMarks, CoverThePhrasesLetters) {
   const TMarkCase& c = GetParam();
   TMetaTextHunk document("Document", nullptr, Kind::Subject);
-  for (const TLine& spec : c.Lines) {
-    auto* line = new THunkLine(spec.Text, &document);
-    line->EndsLine = (spec.Flags & Ends) != 0;
-    line->Wraps = (spec.Flags & Wrap) != 0;
-    line->UseFixedFont = (spec.Flags & Fixed) != 0;
-    line->SpaceAfter = (spec.Flags & Space) != 0;
-    document.Append(line);
-  }
+  for (const TLine& line : c.Lines) AppendFlaggedLine(document, line.Text, line.Flags);
   TSevenPixels measure;
   TTextLayout layout;
   layout.Document = &document;

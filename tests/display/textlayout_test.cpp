@@ -18,6 +18,7 @@
 #include "model/metatexthunk.h"
 #include "model/pngobject.h"
 #include "settings/options.h"
+#include "support/flaggedlines.h"
 #include "support/platform.h"
 
 namespace {
@@ -155,8 +156,6 @@ TEST(SplitString, BreaksAtTheLastFittingSpaceForAnyGuess) {
   }
 }
 
-enum : unsigned { Ends = 1, Wrap = 2, Fixed = 4, Space = 8 };
-
 struct TPiece {
   int Left, Top, Right, Bottom;
   unsigned Start, Length;
@@ -165,15 +164,7 @@ struct TPiece {
 
 class Layout : public ::testing::Test {
  protected:
-  THunkLine* Line(const std::string& text, unsigned flags) {
-    auto* line = new THunkLine(text, &Doc);
-    line->EndsLine = (flags & Ends) != 0;
-    line->Wraps = (flags & Wrap) != 0;
-    line->UseFixedFont = (flags & Fixed) != 0;
-    line->SpaceAfter = (flags & Space) != 0;
-    Doc.Append(line);
-    return line;
-  }
+  THunkLine* Line(const std::string& text, unsigned flags) { return AppendFlaggedLine(Doc, text, flags); }
   TPNGObject* Image(int width, int height, unsigned flags = 0) {
     auto* image = new TPNGObject("picture", &Doc);
     image->EndsLine = (flags & Ends) != 0;
@@ -546,14 +537,7 @@ TEST_F(FontMeasure, RunningSumsLayOutAsWholeMeasurementsDo) {
       {"x", Wrap},
       {"after x on the same line, then an end", Wrap | Fixed | Ends},
   };
-  for (const TItem& item : items) {
-    auto* line = new THunkLine(item.Text, &doc);
-    line->EndsLine = (item.Flags & Ends) != 0;
-    line->Wraps = (item.Flags & Wrap) != 0;
-    line->UseFixedFont = (item.Flags & Fixed) != 0;
-    line->SpaceAfter = (item.Flags & Space) != 0;
-    doc.Append(line);
-  }
+  for (const TItem& item : items) AppendFlaggedLine(doc, item.Text, item.Flags);
   const std::pair<TFontSpec, TFontSpec> fonts[] = {
       {{"Arial", 10, false, false}, {"Courier New", 9, false, false}},
       {{"Times New Roman", 14, true, false}, {"Courier New", 12, true, false}},
